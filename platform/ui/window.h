@@ -1,0 +1,253 @@
+#pragma once
+// Windows: a tree of windows with classes, styles, a frame around the client area, text,
+// colours, a font, and messages delivered synchronously (send) or through the queue (post).
+//
+// A child (WS_CHILD) belongs to its parent; a top-level window belongs to its owner, or to
+// the application when it has none. Destroying a window destroys what it owns. Children lie
+// in creation order: the first one created is on top and first in the Tab order.
+//
+// Windows are made by CreateWindowEx from a registered class, and need a live ui::Application.
+
+#include "platform/base/types.h"
+#include "platform/display/display.h"
+#include "platform/gfx/dc.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/styles.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gfx {
+class Font;
+}
+
+namespace ui {
+
+using base::Point;
+using base::Rect;
+using base::Size;
+using display::Cursor;
+
+class Window;
+struct WindowState;
+
+// A failure to make a window: an unregistered class, no application.
+struct WindowError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowClass {
+    std::string name;                                  // compared without regard to case
+    uint32_t style = 0;                                // CS_*
+    std::function<std::unique_ptr<Window>()> factory;  // null: a plain Window
+    COLORREF background = 0xFF00000F;                  // button face; CLR_INVALID: erase nothing
+    Cursor cursor = Cursor::Arrow;
+
+    template<class T>
+    static WindowClass of(std::string name, uint32_t style = 0)
+    {
+        return {std::move(name), style, [] { return std::unique_ptr<Window>(std::make_unique<T>()); }};
+    }
+};
+
+// Registers a class by name; a second registration under the same name replaces the first.
+// Answers true for a new name. "window" (a plain window, for forms and tests) is always there.
+bool RegisterClass(WindowClass cls);
+WindowClass const* FindClass(std::string_view name);
+
+enum class MouseAction : uint8_t { Move, Down, Up, DoubleClick, Wheel };
+
+// One mouse message, decoded.
+struct MouseEvent {
+    MouseAction action = MouseAction::Move;
+    uint8_t button = 0;         // 0 a move, 1 left, 2 right, 3 middle
+    int x = 0;                  // client coordinates, from the message's 16-bit signed halves
+    int y = 0;
+    uint32_t modifiers = 0;     // MK_* bits
+    int wheel_delta = 0;        // WHEEL_DELTA a notch away from the user
+};
+
+struct KeyEvent {
+    UINT vk = 0;                // VK_*
+    bool down = true;
+    uint32_t modifiers = 0;     // display::Modifier bits
+};
+
+class Window {
+public:
+    Window();
+    virtual ~Window();
+    Window(Window const&) = delete;
+    Window& operator=(Window const&) = delete;
+
+    // Identity and the tree.
+    std::string const& class_name() const;
+    uint32_t class_style() const;
+    int id() const;
+    void set_id(int id);
+    Window* parent() const;                    // a child's parent; null for a top-level window
+    Window* owner() const;                     // a top-level window's owner, or null
+    Window* top_level();                       // the top-level window this one lies in
+    bool is_child() const { return (style() & WS_CHILD) != 0; }
+    std::vector<Window*> children() const;     // from the top of the z-order: creation order
+    bool destroyed() const;
+    void destroy();                            // same as DestroyWindow(this)
+
+    // Styles; a change of frame bits recomputes the client area and redraws.
+    uint32_t style() const;
+    uint32_t ex_style() const;
+    void set_style(uint32_t style);
+    void set_ex_style(uint32_t ex_style);
+
+    // Geometry. The window rectangle is in the parent's client coordinates (on the screen
+    // for a top-level window); the client rectangle always starts at (0, 0).
+    Rect window_rect() const;
+    Rect client_rect() const;
+    Size client_size() const;
+    Rect client_in_window() const;             // the client area inside the window rectangle
+    void set_window_pos(Rect rect);
+    void move(int x, int y, int width, int height) { set_window_pos(Rect::from_size(x, y, width, height)); }
+    Point client_to_top_level(Point p) const;  // into the top-level window's client coordinates
+
+    // Text, as bytes in the program's ANSI code page.
+    std::string const& text() const;
+    void set_text(std::string_view text);      // through WM_SETTEXT
+
+    bool visible() const { return (style() & WS_VISIBLE) != 0; }
+    bool is_visible() const;                   // this window and every parent up to the top level
+    void show(bool visible = true);
+    bool enabled() const { return (style() & WS_DISABLED) == 0; }
+    void enable(bool enabled = true);
+
+    // The background that erasing fills; system colours are kept as given and resolved
+    // when drawn. CLR_INVALID erases nothing.
+    COLORREF background() const;
+    COLORREF background_resolved() const;
+    void set_background(COLORREF colour);
+
+    std::shared_ptr<gfx::Font const> const& font() const;
+    void set_font(std::shared_ptr<gfx::Font const> font, bool redraw = true);   // through WM_SETFONT
+
+    Cursor cursor() const;
+    void set_cursor(Cursor cursor);
+
+    // Painting off screen first, then copying the result in one piece.
+    bool double_buffered() const;
+    void set_double_buffered(bool on);
+
+    // On a top-level window: Tab and Shift+Tab move the focus among its WS_TABSTOP windows.
+    bool keyboard_navigation() const;
+    void set_keyboard_navigation(bool on);
+
+    // Painting. An invalid window gets one WM_ERASEBKGND and one WM_PAINT after the pending
+    // input; rectangles are in client coordinates.
+    void invalidate();
+    void invalidate(Rect rect);
+    void validate();
+    bool needs_paint() const;
+    Rect invalid_rect() const;                 // the part that the next paint covers
+    void update_now();                         // paints this window and its children now if invalid
+
+    // Draws at once, outside a paint: the origin is the client's top-left, the clip the part
+    // of the client inside every parent. It reaches the screen at the next presentation.
+    gfx::Dc dc();
+
+    // Messages. A message hook runs first and may answer in the window procedure's place.
+    LRESULT send(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0);
+    void post(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0);
+
+    bool has_focus() const;
+    void focus();                              // same as SetFocus(this)
+
+    // What the window system asks of a window's class.
+    virtual bool wants_focus() const;          // takes the focus on a click; default: WS_TABSTOP
+    virtual bool wants_double_clicks() const;  // default: the class has CS_DBLCLKS
+    virtual bool transparent_to_mouse() const; // the mouse passes to what lies below; default: false
+
+    // Hooks that a component installs from outside. The mouse hooks run after the window's
+    // own handling; a paint hook replaces on_paint.
+    std::function<void(Window&, MouseEvent const&)> on_mouse_down;
+    std::function<void(Window&, MouseEvent const&)> on_mouse_up;
+    std::function<void(Window&, MouseEvent const&)> on_mouse_move;
+    std::function<void(Window&, MouseEvent const&)> on_double_click;
+    std::function<void(Window&, MouseEvent const&)> on_mouse_wheel;
+    std::function<void(Window&, gfx::Dc&)> on_paint_hook;
+    std::function<std::optional<LRESULT>(Window&, UINT, WPARAM, LPARAM)> message_hook;
+
+protected:
+    // The window procedure; the default hands everything to def_window_proc.
+    virtual LRESULT wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam);
+    // The default handling: decodes the message into the typed handlers below.
+    LRESULT def_window_proc(UINT msg, WPARAM wparam, LPARAM lparam);
+
+    virtual void on_create() {}
+    virtual void on_destroy() {}
+    virtual bool on_erase_background(gfx::Dc& dc);   // default: fill the client with the background
+    virtual void on_paint(gfx::Dc&) {}
+    virtual void on_nc_paint(gfx::Dc& dc);           // default: the frame; dc's origin is the window's top-left
+    virtual void on_mouse(MouseEvent const&) {}
+    virtual void on_key(KeyEvent const&) {}
+    virtual void on_char(uint32_t) {}                // a Unicode code point
+    virtual void on_focus(bool) {}                   // gained or lost
+    virtual void on_size(Size) {}                    // the new client size
+    virtual void on_timer(uintptr_t) {}
+    virtual bool on_close();                         // false refuses; default destroys and answers true
+    virtual void on_text_changed() {}                // after WM_SETTEXT stored the text; default: nothing
+
+    // The paint step that WM_PAINT and WM_PRINTCLIENT share: the hook if set, else on_paint.
+    void paint_client(gfx::Dc& dc);
+
+private:
+    friend struct WindowState;
+    std::unique_ptr<WindowState> m;
+};
+
+// Creation and destruction. CreateWindowEx throws WindowError for an unregistered class or
+// without an application, and answers null when WM_CREATE answers -1.
+// A parent that is a top-level window and a style without WS_CHILD make an owned top-level window.
+Window* CreateWindowEx(uint32_t ex_style, std::string_view class_name, std::string_view text, uint32_t style,
+                       Rect rect, Window* parent, int id = 0);
+void DestroyWindow(Window* window);   // WM_DESTROY down the tree; freed after the current message round
+bool IsWindow(Window const* window);
+
+// The non-client frame that styles give, as the widths on each side.
+struct FrameInsets {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+FrameInsets GetFrameInsets(uint32_t style, uint32_t ex_style);
+Rect AdjustWindowRectEx(Rect client, uint32_t style, uint32_t ex_style);
+
+LRESULT SendMessageA(Window* window, UINT msg, WPARAM wparam, LPARAM lparam);
+bool PostMessageA(Window* window, UINT msg, WPARAM wparam, LPARAM lparam);
+
+// A name's message number, the same for the same name (without regard to case), 0xC000..0xFFFF.
+UINT RegisterWindowMessage(std::string_view name);
+
+// Device contexts and windows travel in message parameters as plain pointers.
+inline WPARAM WParamFromDc(gfx::Dc& dc) { return reinterpret_cast<WPARAM>(&dc); }
+inline gfx::Dc* DcFromWParam(WPARAM wparam) { return reinterpret_cast<gfx::Dc*>(wparam); }
+inline LPARAM LParamFromWindow(Window* window) { return reinterpret_cast<LPARAM>(window); }
+inline Window* WindowFromLParam(LPARAM lparam) { return reinterpret_cast<Window*>(lparam); }
+
+// Input state.
+Window* SetFocus(Window* window);     // answers the window that had the focus
+Window* GetFocus();
+Window* SetCapture(Window* window);   // answers the window that had the capture
+bool ReleaseCapture();
+Window* GetCapture();
+int16_t GetKeyState(int vk);          // high bit set while held: VK_SHIFT, VK_CONTROL, VK_MENU, mouse buttons
+
+// Timers deliver WM_TIMER with their id; they wake the loop only when due.
+uintptr_t SetTimer(Window* window, uintptr_t id, uint32_t elapse_ms);
+bool KillTimer(Window* window, uintptr_t id);
+
+}
