@@ -1,0 +1,68 @@
+#pragma once
+// The component runtime: components, the event links between them, and the two dispatchers that
+// carry fired events and data-pin reads.
+
+#include "platform/kv/data.h"
+
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+
+namespace kv {
+
+// The base of every component; a link names a component through it.
+class TKVComponent {
+public:
+    virtual ~TKVComponent() = default;
+};
+
+// Every input method and data-pin provider has this shape: the datum (to use, or to fill) and
+// the index that the link hands over.
+using TPinMethod = void (TKVComponent::*)(TData&, uint16_t);
+
+// One event or outgoing data pin. An unset link does nothing.
+struct TEventLink {
+    TKVComponent* target = nullptr;   // not owned
+    TPinMethod method = nullptr;
+    uint16_t index = 0;
+
+    bool linked() const { return target != nullptr && method != nullptr; }
+};
+
+// A link to a method of a component class.
+template<class T>
+TEventLink Link(T* target, void (T::*method)(TData&, uint16_t), uint16_t index)
+{
+    static_assert(std::is_base_of_v<TKVComponent, T>, "a link targets a component");
+    return TEventLink{target, static_cast<TPinMethod>(method), index};
+}
+
+// Both dispatchers, the one that fires events and the one that reads data pins, switched
+// together. They are inert at program start, made live by the main form's Start and inert again
+// for good once its close is accepted.
+class Dispatch {
+public:
+    static bool live();
+    static void start();
+    static void stop();
+
+private:
+    static bool s_live;
+};
+
+// Calls the link's target with its own copy of the datum and the link's index; returns when all
+// it set off has finished. Does nothing for an unset link or while the dispatchers are inert.
+void Fire(TEventLink const& link, TData const& data);
+
+// Asks the link's target to fill a null datum and answers it. An unset link, or inert
+// dispatchers, answer the null datum.
+TData ReadPin(TEventLink const& link);
+
+// Components register work for the main form's Start while they are constructed.
+void RegisterStartHandler(std::function<void()> handler);
+
+// Runs every registered handler once, in registration order, and empties the list. A handler
+// registered by a running handler runs after the others, in the same call.
+void RunStartHandlers();
+
+}
