@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The window system on a real X server: window_test.sh PROBE CASE
+#   window       the probe's window is found by its title, sits where the window system put
+#                it, passes clicks and keys to its child, shows the child's pixels, and ends
+#                with code 0 on a close request
+#   no-display   without a display the probe says so in one line and exits non-zero
+#   server-lost  killing the X server under the waiting probe ends it at once, in one line
+set -uo pipefail
+probe=$1
+case_name=$2
+source "$(dirname "$0")/xvfb_lib.sh"
+
+title="Chromoring window test"
+# The probe's frame: a 360 by 215 window rectangle centred on the 1024 by 768 screen, a
+# 3-pixel frame and a 19-pixel caption, so the client is 354 by 190 at (332 + 3, 276 + 22).
+client_x=335 client_y=298 client_w=354 client_h=190
+# The child fills (40, 30) - (160, 110) of the client with this colour; the rest is the form's.
+child_x=40 child_y=30 child_w=120 child_h=80
+child_colour=2090E0 form_colour=D4D0C8
+
+start_probe() {
+    "$probe" >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
+    probe_pid=$!
+    e2e_track_pid "$probe_pid"
+    wid=$(wait_for_window "$title")
+}
+
+expect_line() {
+    wait_for_line "$E2E_TMP/out" "$1" ||
+        fail "the probe did not print \"$1\"; it printed: $(tr '\n' '|' <"$E2E_TMP/out")"
+}
+
+check_window() {
+    start_xvfb 1024x768x24
+    start_probe
+
+    local geometry
+    geometry=$(client_geometry "$wid")
+    [ "$geometry" = "$client_x $client_y $client_w $client_h" ] ||
+        fail "client area is \"$geometry\", expected \"$client_x $client_y $client_w $client_h\""
+
+    # Clicks in child coordinates: a corner pixel on each side of the child's edges, and a
+    # click on the form beside the child, which the child must not see.
+    xdotool mousemove --sync --window "$wid" $((child_x + 5)) $((child_y + 7)) click 1
+    expect_line '^click 5 7 button 1$'
+    xdotool mousemove --sync --window "$wid" $((child_x + child_w)) $((child_y + 1)) click 1
+    xdotool mousemove --sync --window "$wid" $((child_x + child_w - 1)) $((child_y + child_h - 1)) click 3
+    expect_line "^click $((child_w - 1)) $((child_h - 1)) button 2\$"
+    grep -q "^click $child_w " "$E2E_TMP/out" && fail "the child got a click that landed on the form"
+
+    # Keys reach the focused child as virtual-key codes, typed letters as characters.
+    xdotool key --window "$wid" Home Prior ctrl+a
+    expect_line '^key 36$'
+    expect_line '^key 33$'
+    expect_line '^key 65$'
+    xdotool type --window "$wid" 'q'
+    expect_line '^char 113$'
+
+    local shot=$E2E_TMP/shot.png
+    screenshot "$shot"
+    local x0=$((client_x + child_x)) y0=$((client_y + child_y))
+    local x1=$((x0 + child_w - 1)) y1=$((y0 + child_h - 1))
+    local -a probes=(
+        "$x0 $y0 $child_colour" "$x1 $y1 $child_colour"
+        "$((x0 - 1)) $y0 $form_colour" "$((x1 + 1)) $y1 $form_colour"
+        "$x0 $((y0 - 1)) $form_colour" "$x1 $((y1 + 1)) $form_colour"
+        "$client_x $client_y $form_colour" "$((client_x + client_w - 1)) $((client_y + client_h - 1)) $form_colour"
+    )
+    local p x y want got
+    for p in "${probes[@]}"; do
+        read -r x y want <<<"$p"
+        got=$(pixel_at "$shot" "$x" "$y")
+        [ "$got" = "$want" ] || { cp "$shot" "${CHROMORING_ARTIFACTS:-$E2E_TMP}/window_test.png" 2>/dev/null
+                                  fail "screen pixel ($x, $y) is $got, expected $want"; }
+    done
+
+    request_close "$probe" "$wid"
+    wait_for_exit "$probe_pid" 10
+    [ "$E2E_RC" = 0 ] || fail "after the close request the probe ended with $E2E_RC: $(cat "$E2E_TMP/err")"
+}
+
+check_no_display() {
+    local err
+    err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$probe" 2>&1 >/dev/null)
+    local rc=$?
+    [ "$rc" != 0 ] || fail "the probe exited 0 without a display"
+    [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "expected one line, got: $err"
+    [[ $err == *DISPLAY* ]] || fail "the message does not name what is missing: $err"
+
+    # A display that is named but does not answer: also one line and a non-zero code.
+    err=$(DISPLAY=:4711 timeout 20 "$probe" 2>&1 >/dev/null)
+    rc=$?
+    [ "$rc" != 0 ] && [ "$rc" != 124 ] || fail "with an absent X server the probe ended with $rc"
+    [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "expected one line, got: $err"
+    [[ $err == *":4711"* ]] || fail "the message does not name the display: $err"
+}
+
+check_server_lost() {
+    start_xvfb 1024x768x24
+    start_probe
+    local started=$SECONDS
+    stop_xvfb
+    wait_for_exit "$probe_pid" 10
+    [ "$E2E_RC" != 124 ] || fail "the probe still ran 10 s after its X server died"
+    [ "$E2E_RC" != 0 ] || fail "the probe exited 0 after losing its X server"
+    [ "$(wc -l <"$E2E_TMP/err")" = 1 ] || fail "expected one line, got: $(cat "$E2E_TMP/err")"
+    grep -q 'lost the connection' "$E2E_TMP/err" || fail "unclear message: $(cat "$E2E_TMP/err")"
+    echo "the probe ended $((SECONDS - started)) s after the server, code $E2E_RC"
+}
+
+case $case_name in
+    window) check_window ;;
+    no-display) check_no_display ;;
+    server-lost) check_server_lost ;;
+    *) fail "unknown case $case_name" ;;
+esac
+echo "PASS: $case_name"
