@@ -59,8 +59,13 @@ void Bitmap::copy_from(Bitmap const& src, Rect src_rect, int x, int y, Rect clip
     int const sx = src_rect.left + (dst.left - x);
     int const sy = src_rect.top + (dst.top - y);
     size_t const bytes = size_t(dst.width()) * 3;
-    for (int row_index = 0; row_index < dst.height(); ++row_index)
+    // Within one bitmap a copy downward must take the rows from the bottom up, or it would
+    // read rows it has already overwritten.
+    bool const upward = &src == this && dst.top > sy;
+    for (int i = 0; i < dst.height(); ++i) {
+        int const row_index = upward ? dst.height() - 1 - i : i;
         std::memmove(row(dst.top + row_index) + dst.left * 3, src.row(sy + row_index) + sx * 3, bytes);
+    }
 }
 
 }

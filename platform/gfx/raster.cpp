@@ -1,0 +1,138 @@
+#include "platform/gfx/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace gfx::detail {
+
+namespace {
+
+// One A8 mask kept between calls and grown to the largest clip seen: a pick draws three shapes
+// and the palette 272 pies, and none of them should pay for an allocation.
+class Scratch {
+public:
+    ~Scratch()
+    {
+        if (m_surface)
+            cairo_surface_destroy(m_surface);
+    }
+
+    cairo_surface_t* get(int width, int height)
+    {
+        if (m_surface && width <= m_width && height <= m_height)
+            return m_surface;
+        if (m_surface)
+            cairo_surface_destroy(m_surface);
+        m_width = std::max(width, m_width);
+        m_height = std::max(height, m_height);
+        m_surface = cairo_image_surface_create(CAIRO_FORMAT_A8, m_width, m_height);
+        if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(m_surface);
+            m_surface = nullptr;
+            m_width = m_height = 0;
+        }
+        return m_surface;
+    }
+
+private:
+    cairo_surface_t* m_surface = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+thread_local Scratch t_scratch;
+
+// The pixels a user-space box can touch, in mask pixels, cut to the mask's used part.
+Rect DeviceBox(cairo_t* cr, double x1, double y1, double x2, double y2, Size limit)
+{
+    if (!(x2 > x1) || !(y2 > y1))
+        return {};
+    cairo_user_to_device(cr, &x1, &y1);
+    cairo_user_to_device(cr, &x2, &y2);
+    auto const clamp = [](double v, int hi) { return std::clamp(v, -1.0, double(hi) + 1.0); };
+    // One pixel of margin: the rasteriser may light a pixel the exact extents only graze.
+    Rect const box{int(std::floor(clamp(std::min(x1, x2), limit.width))) - 1,
+                   int(std::floor(clamp(std::min(y1, y2), limit.height))) - 1,
+                   int(std::ceil(clamp(std::max(x1, x2), limit.width))) + 1,
+                   int(std::ceil(clamp(std::max(y1, y2), limit.height))) + 1};
+    return box.intersect({0, 0, limit.width, limit.height});
+}
+
+inline uint8_t Mix(uint8_t src, uint8_t dst, unsigned alpha)
+{
+    return uint8_t((src * alpha + dst * (255 - alpha) + 127) / 255);
+}
+
+// Blends paint into the rows under box wherever the mask is not zero; zero runs are skipped
+// eight bytes at a time, so an outline costs its length, not its bounding box.
+void Blend(Bitmap& target, Point at, Rect box, uint8_t const* mask, int mask_stride, Paint paint)
+{
+    for (int y = box.top; y < box.bottom; ++y) {
+        uint8_t const* m = mask + size_t(y) * size_t(mask_stride);
+        uint8_t* row = target.row(at.y + y) + size_t(at.x) * 3;
+        int x = box.left;
+        while (x < box.right) {
+            uint64_t eight;
+            if (x + 8 <= box.right && (std::memcpy(&eight, m + x, 8), eight == 0)) {
+                x += 8;
+                continue;
+            }
+            unsigned const coverage = m[x];
+            if (coverage) {
+                unsigned const alpha = paint.alpha == 255 ? coverage : (coverage * paint.alpha + 127) / 255;
+                uint8_t* px = row + size_t(x) * 3;
+                px[0] = Mix(paint.blue, px[0], alpha);
+                px[1] = Mix(paint.green, px[1], alpha);
+                px[2] = Mix(paint.red, px[2], alpha);
+            }
+            ++x;
+        }
+    }
+}
+
+}
+
+void RasterisePath(Dc& dc, Paint paint, CoverStyle style, PathBuilder build, void* context)
+{
+    Rect const clip = dc.clip();
+    if (!dc.valid() || clip.empty() || paint.alpha == 0)
+        return;
+    cairo_surface_t* const mask = t_scratch.get(clip.width(), clip.height());
+    if (!mask)
+        return;
+
+    cairo_t* const cr = cairo_create(mask);
+    // Mask pixel (0, 0) is the clip's top-left pixel of the bitmap.
+    cairo_translate(cr, dc.origin().x - clip.left, dc.origin().y - clip.top);
+    cairo_set_antialias(cr, style.smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, style.line_width);
+    build(cr, context);
+
+    double x1, y1, x2, y2;
+    if (style.cover == Cover::Fill)
+        cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+    else
+        cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
+    Rect const box = DeviceBox(cr, x1, y1, x2, y2, {clip.width(), clip.height()});
+    if (!box.empty()) {
+        // Whatever earlier calls left in the mask outside their own boxes is never read.
+        cairo_surface_flush(mask);
+        uint8_t* const bits = cairo_image_surface_get_data(mask);
+        int const stride = cairo_image_surface_get_stride(mask);
+        for (int y = box.top; y < box.bottom; ++y)
+            std::memset(bits + size_t(y) * size_t(stride) + box.left, 0, size_t(box.width()));
+        cairo_surface_mark_dirty_rectangle(mask, box.left, box.top, box.width(), box.height());
+
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        if (style.cover == Cover::Fill)
+            cairo_fill(cr);
+        else
+            cairo_stroke(cr);
+        cairo_surface_flush(mask);
+        Blend(*dc.target(), {clip.left, clip.top}, box, bits, stride, paint);
+    }
+    cairo_destroy(cr);
+}
+
+}
