@@ -2,6 +2,7 @@
 //
 //   ui_e2e_probe               opens "Chromoring window test" with a coloured child and
 //                              prints what the child receives, one line each, until closed
+//   ui_e2e_probe --box         shows a message box before any window exists, exits 0 once dismissed
 //   ui_e2e_probe --close WID   asks the X window WID to close, the way a window manager's
 //                              close button does (WM_DELETE_WINDOW), and exits
 #include "platform/display/sdl/sdl_display.h"
@@ -54,6 +55,10 @@ int main(int argc, char** argv)
     if (!screen) {
         std::fprintf(stderr, "ui_e2e_probe: %s\n", error.c_str());
         return 1;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--box") == 0) {
+        screen->message_box("Chromoring box test", "\xD0\xA1\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB0\xD0\xBD\xD0\xBE \xD0\xB2 Kavlet.");
+        return 0;
     }
     base::Size const sz = screen->screen_size();
     display::WindowSpec spec;

@@ -3,6 +3,8 @@
 #   window       the probe's window is found by its title, sits where the window system put
 #                it, passes clicks and keys to its child, shows the child's pixels, and ends
 #                with code 0 on a close request
+#   box          a message box shown before any window exists draws its text (in the C
+#                locale too) and returns once dismissed with Return
 #   no-display   without a display the probe says so in one line and exits non-zero
 #   server-lost  killing the X server under the waiting probe ends it at once, in one line
 set -uo pipefail
@@ -79,6 +81,27 @@ check_window() {
     [ "$E2E_RC" = 0 ] || fail "after the close request the probe ended with $E2E_RC: $(cat "$E2E_TMP/err")"
 }
 
+check_box() {
+    start_xvfb 1024x768x24
+    LC_ALL=C "$probe" --box >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
+    probe_pid=$!
+    e2e_track_pid "$probe_pid"
+    wid=$(wait_for_tree_window "Chromoring box test")
+    local x y w h
+    read -r x y w h <<<"$(client_geometry "$wid")"
+    local shot=$E2E_TMP/box.png
+    screenshot "$shot"
+    # The text sits in the upper half, light on the box's dark face: some of its pixels must be lit.
+    local lit
+    lit=$(convert "$shot" -crop "${w}x$((h / 2))+$x+$y" +repage -colorspace Gray -threshold 60% -format '%[fx:mean]' info:)
+    awk -v m="$lit" 'BEGIN { exit !(m > 0.005) }' || {
+        cp "$shot" "${CHROMORING_ARTIFACTS:-$E2E_TMP}/window_test_box.png" 2>/dev/null
+        fail "the message box shows no text (lit share $lit)"; }
+    xdotool key --window "$wid" Return 2>/dev/null   # xdotool warns that nothing has the focus
+    wait_for_exit "$probe_pid" 10
+    [ "$E2E_RC" = 0 ] || fail "after Return the box's probe ended with $E2E_RC: $(cat "$E2E_TMP/err")"
+}
+
 check_no_display() {
     local err
     err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$probe" 2>&1 >/dev/null)
@@ -110,6 +133,7 @@ check_server_lost() {
 
 case $case_name in
     window) check_window ;;
+    box) check_box ;;
     no-display) check_no_display ;;
     server-lost) check_server_lost ;;
     *) fail "unknown case $case_name" ;;

@@ -6,9 +6,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+
+#include <langinfo.h>
 
 namespace display {
 
@@ -68,6 +71,40 @@ Event MouseEvent(Event::Kind kind, int x, int y, uint32_t time_ms)
     e.time_ms = time_ms;
     return e;
 }
+
+// SDL's X11 message box draws with the character set of the environment's locale, which it
+// sets up itself; in the plain C locale it draws no text at all, not even the ASCII part.
+// Where the environment names no UTF-8 locale, the box is shown under C.UTF-8 instead.
+class Utf8LocaleForBox {
+public:
+    Utf8LocaleForBox()
+    {
+        std::string const current = std::setlocale(LC_CTYPE, nullptr);
+        bool const utf8 = std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+        std::setlocale(LC_CTYPE, current.c_str());
+        if (utf8)
+            return;
+        m_changed = true;
+        if (char const* all = std::getenv("LC_ALL"))
+            m_saved = all;
+        setenv("LC_ALL", "C.UTF-8", 1);
+    }
+    ~Utf8LocaleForBox()
+    {
+        if (!m_changed)
+            return;
+        if (m_saved)
+            setenv("LC_ALL", m_saved->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+    Utf8LocaleForBox(Utf8LocaleForBox const&) = delete;
+    Utf8LocaleForBox& operator=(Utf8LocaleForBox const&) = delete;
+
+private:
+    bool m_changed = false;
+    std::optional<std::string> m_saved;
+};
 
 Event Simple(Event::Kind kind, uint32_t time_ms)
 {
@@ -379,6 +416,7 @@ void SdlDisplay::message_box(std::string const& caption_utf8, std::string const&
     box.numbuttons = 1;
     box.buttons = &button;
     int pressed = 0;
+    Utf8LocaleForBox const locale;
     SDL_ShowMessageBox(&box, &pressed);
 }
 
