@@ -56,6 +56,8 @@ public:
     void key(uint32_t vk, uint32_t modifiers = 0);           // down and up
     void type(std::string const& utf8);
     void close();                                            // the user asks to close the window
+    // Modifier keys held down for the mouse and text input that follows (ModShift...).
+    void hold_modifiers(uint32_t modifiers) { m_held = modifiers; }
     void expose();
     size_t pending() const { return m_queue.size(); }
 
@@ -79,6 +81,7 @@ private:
     int m_present_count = 0;
     Rect m_last_presented;
     Cursor m_cursor = Cursor::Arrow;
+    uint32_t m_held = 0;
     std::string m_clipboard;
     std::vector<std::string> m_clipboard_writes;
     std::vector<MessageBoxRecord> m_boxes;

@@ -204,6 +204,8 @@ protected:
     void paint_client(gfx::Dc& dc);
 
 private:
+    void print_client(gfx::Dc& dc, LPARAM flags);    // WM_PRINTCLIENT's default
+
     friend struct WindowState;
     std::unique_ptr<WindowState> m;
 };

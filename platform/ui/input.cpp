@@ -1,0 +1,382 @@
+// Input from the display turned into messages: the mouse to the window under the pointer
+// (or the one holding the capture), keys and characters to the focused window, Tab among
+// the tab stops, the close request to the main window.
+
+#include "platform/ui/internal.h"
+
+#include <cstdlib>
+
+namespace ui {
+
+namespace {
+
+using display::Event;
+
+struct Hit {
+    Window* window = nullptr;
+    bool client = false;                // inside the client area, not on the frame
+};
+
+// The topmost visible, enabled window under p (in w's client coordinates) that does not let
+// the mouse through.
+Hit hit_below(Window& w, Point p)
+{
+    for (auto const& c : state(w).children) {
+        if (!c->visible() || !c->enabled() || c->transparent_to_mouse())
+            continue;
+        Rect const outer = c->window_rect();
+        if (!outer.contains(p))
+            continue;
+        Rect const ci = c->client_in_window();
+        Point const q{p.x - outer.left - ci.left, p.y - outer.top - ci.top};
+        if (!c->client_rect().contains(q))
+            return {c.get(), false};
+        Hit const deeper = hit_below(*c, q);
+        return deeper.window ? deeper : Hit{c.get(), true};
+    }
+    return {};
+}
+
+Hit hit_test(Window& top, Point p)
+{
+    if (!top.visible() || !top.enabled() || !top.client_rect().contains(p))
+        return {};
+    Hit const h = hit_below(top, p);
+    return h.window ? h : Hit{&top, true};
+}
+
+WPARAM button_bit(uint8_t button)
+{
+    switch (button) {
+    case display::ButtonLeft: return MK_LBUTTON;
+    case display::ButtonRight: return MK_RBUTTON;
+    case display::ButtonMiddle: return MK_MBUTTON;
+    default: return 0;
+    }
+}
+
+UINT button_message(uint8_t button, int kind)   // kind: 0 down, 1 up, 2 double-click
+{
+    UINT const base = button == display::ButtonRight ? WM_RBUTTONDOWN
+                      : button == display::ButtonMiddle ? WM_MBUTTONDOWN
+                                                         : WM_LBUTTONDOWN;
+    return base + UINT(kind);
+}
+
+WPARAM key_state(MouseState const& m)
+{
+    WPARAM w = m.buttons;
+    if (m.modifiers & display::ModShift)
+        w |= MK_SHIFT;
+    if (m.modifiers & display::ModCtrl)
+        w |= MK_CONTROL;
+    return w;
+}
+
+LPARAM client_lparam(Window& w, Point top_level_pos)
+{
+    Point const origin = w.client_to_top_level({0, 0});
+    return MAKELPARAM(uint16_t(int16_t(top_level_pos.x - origin.x)), uint16_t(int16_t(top_level_pos.y - origin.y)));
+}
+
+// Where a mouse message goes: the capture, or a window's client area under the pointer.
+Window* mouse_target(Application::Impl& a, Point pos)
+{
+    if (IsWindow(a.capture))
+        return a.capture;
+    Hit const h = hit_test(*a.main, pos);
+    return h.client ? h.window : nullptr;
+}
+
+void update_hover(Application::Impl& a, Point pos)
+{
+    Hit const h = hit_test(*a.main, pos);
+    bool const captured = IsWindow(a.capture);
+    Window* hover = captured ? a.capture : h.window;
+    Cursor const cursor = captured ? a.capture->cursor() : h.client ? h.window->cursor() : Cursor::Arrow;
+    if (hover != a.mouse.hover || cursor != a.mouse.cursor) {
+        a.mouse.hover = hover;
+        a.mouse.cursor = cursor;
+        a.display->set_cursor(cursor);
+    }
+}
+
+bool is_double_click(Application::Impl& a, Window& target, Event const& e)
+{
+    MouseState& m = a.mouse;
+    bool const close_in_time = uint32_t(e.time_ms - m.press_time) <= uint32_t(kDoubleClickTime);
+    bool const close_in_place = std::abs(e.pos.x - m.press_pos.x) <= kDoubleClickWidth / 2 &&
+                                std::abs(e.pos.y - m.press_pos.y) <= kDoubleClickWidth / 2;
+    bool const dbl = m.have_press && m.press_button == e.button && m.press_window == &target && close_in_time &&
+                     close_in_place && target.wants_double_clicks();
+    // After a double-click the next press starts a new pair.
+    m.have_press = !dbl;
+    m.press_button = e.button;
+    m.press_time = e.time_ms;
+    m.press_pos = e.pos;
+    m.press_window = &target;
+    return dbl;
+}
+
+void mouse_button(Application::Impl& a, Event const& e, bool down)
+{
+    WPARAM const bit = button_bit(e.button);
+    if (!bit)
+        return;
+    if (down)
+        a.mouse.buttons |= uint32_t(bit);
+    else
+        a.mouse.buttons &= ~uint32_t(bit);
+    Window* target = mouse_target(a, e.pos);
+    if (!target)
+        return;
+    if (!down) {
+        target->send(button_message(e.button, 1), key_state(a.mouse), client_lparam(*target, e.pos));
+        return;
+    }
+    if (target->wants_focus() && GetFocus() != target)
+        SetFocus(target);
+    if (!IsWindow(target))
+        return;
+    bool const dbl = is_double_click(a, *target, e);
+    target->send(button_message(e.button, dbl ? 2 : 0), key_state(a.mouse), client_lparam(*target, e.pos));
+}
+
+// The windows that Tab visits, in creation order.
+void tab_stops(Window& w, std::vector<Window*>& out)
+{
+    for (auto const& c : state(w).children) {
+        if (!c->visible() || !c->enabled())
+            continue;
+        if (c->style() & WS_TABSTOP)
+            out.push_back(c.get());
+        tab_stops(*c, out);
+    }
+}
+
+void move_focus(Window& top, bool backward)
+{
+    std::vector<Window*> stops;
+    tab_stops(top, stops);
+    if (stops.empty())
+        return;
+    int const n = int(stops.size());
+    int current = -1;
+    for (int i = 0; i < n; ++i)
+        if (contains(stops[size_t(i)], GetFocus()))
+            current = i;
+    int next;
+    if (current < 0)
+        next = backward ? n - 1 : 0;
+    else
+        next = backward ? (current + n - 1) % n : (current + 1) % n;
+    SetFocus(stops[size_t(next)]);
+}
+
+void key(Application::Impl& a, Event const& e, bool down)
+{
+    Window* target = IsWindow(a.focus) ? a.focus : a.main;
+    bool const alt = (e.modifiers & display::ModAlt) != 0;
+    if (down && e.key == VK_TAB && !(e.modifiers & (display::ModCtrl | display::ModAlt)) &&
+        a.main->keyboard_navigation()) {
+        LRESULT const code = target->send(WM_GETDLGCODE, VK_TAB);
+        if (!(code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))) {
+            move_focus(*a.main, (e.modifiers & display::ModShift) != 0);
+            return;
+        }
+    }
+    UINT const msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    LPARAM flags = 1;
+    if (alt)
+        flags |= LPARAM(1) << 29;
+    if (!down)
+        flags |= LPARAM(3) << 30;
+    target->send(msg, e.key, flags);
+}
+
+// The code points of UTF-8 text; a broken sequence gives U+FFFD.
+std::vector<uint32_t> code_points(std::string const& s)
+{
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        auto const c = uint8_t(s[i]);
+        int const len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = len > 0 && i + size_t(len) <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            auto const cc = uint8_t(s[i + size_t(k)]);
+            ok = (cc >> 6) == 2;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? size_t(len) : 1;
+    }
+    return out;
+}
+
+void text(Application::Impl& a, Event const& e)
+{
+    for (uint32_t cp : code_points(e.text)) {
+        Window* target = IsWindow(a.focus) ? a.focus : a.main;
+        if (!target)
+            return;
+        target->send(WM_CHAR, cp, 1);
+    }
+}
+
+}
+
+bool contains(Window const* ancestor, Window const* w)
+{
+    for (; w; w = state(*w).parent ? state(*w).parent : state(*w).owner)
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+void handle_display_event(Event const& e)
+{
+    Application::Impl& a = app();
+    if (!IsWindow(a.main))
+        return;
+    if (e.kind != Event::Kind::Close && e.kind != Event::Kind::Expose)
+        a.mouse.modifiers = e.modifiers;
+    switch (e.kind) {
+    case Event::Kind::MouseMove:
+        a.mouse.pos = e.pos;
+        update_hover(a, e.pos);
+        if (Window* target = mouse_target(a, e.pos))
+            target->send(WM_MOUSEMOVE, key_state(a.mouse), client_lparam(*target, e.pos));
+        break;
+    case Event::Kind::MouseDown:
+    case Event::Kind::MouseUp:
+        a.mouse.pos = e.pos;
+        mouse_button(a, e, e.kind == Event::Kind::MouseDown);
+        break;
+    case Event::Kind::MouseWheel:
+        if (Window* target = mouse_target(a, e.pos))
+            target->send(WM_MOUSEWHEEL, MAKEWPARAM(uint16_t(key_state(a.mouse)), uint16_t(int16_t(e.wheel * WHEEL_DELTA))),
+                         client_lparam(*target, e.pos));
+        break;
+    case Event::Kind::MouseLeave:
+        a.mouse.hover = nullptr;
+        break;
+    case Event::Kind::KeyDown:
+    case Event::Kind::KeyUp:
+        key(a, e, e.kind == Event::Kind::KeyDown);
+        break;
+    case Event::Kind::Text:
+        text(a, e);
+        break;
+    case Event::Kind::Close:
+        a.main->send(WM_CLOSE);
+        break;
+    case Event::Kind::Expose:
+        state(*a.main).surface_dirty = state(*a.main).surface.bounds();
+        break;
+    case Event::Kind::FocusOut:
+        // The focus comes back to the same window when the application is active again.
+        if (IsWindow(a.focus)) {
+            a.focus_to_restore = a.focus;
+            SetFocus(nullptr);
+        }
+        break;
+    case Event::Kind::FocusIn:
+        if (IsWindow(a.focus_to_restore) && !a.focus)
+            SetFocus(a.focus_to_restore);
+        a.focus_to_restore = nullptr;
+        break;
+    }
+}
+
+void forget_input(Window* w)
+{
+    Application::Impl& a = app();
+    if (a.focus == w)
+        a.focus = nullptr;
+    if (a.focus_to_restore == w)
+        a.focus_to_restore = nullptr;
+    if (a.capture == w)
+        a.capture = nullptr;
+    if (a.mouse.hover == w)
+        a.mouse.hover = nullptr;
+    if (a.mouse.press_window == w) {
+        a.mouse.press_window = nullptr;
+        a.mouse.have_press = false;
+    }
+}
+
+Window* SetFocus(Window* w)
+{
+    Application::Impl& a = app();
+    Window* const old = a.focus;
+    if (w == old)
+        return old;
+    if (w && (!IsWindow(w) || !w->enabled() || !w->is_visible()))
+        return old;
+    a.focus = w;
+    if (IsWindow(old))
+        old->send(WM_KILLFOCUS, reinterpret_cast<WPARAM>(w));
+    if (w && a.focus == w)
+        w->send(WM_SETFOCUS, reinterpret_cast<WPARAM>(old));
+    return old;
+}
+
+Window* GetFocus()
+{
+    Application::Impl* a = app_or_null();
+    return a ? a->focus : nullptr;
+}
+
+Window* SetCapture(Window* w)
+{
+    Application::Impl& a = app();
+    Window* const old = a.capture;
+    if (w && !IsWindow(w))
+        return old;
+    a.capture = w;
+    if (IsWindow(old) && old != w)
+        old->send(WM_CAPTURECHANGED, 0, LParamFromWindow(w));
+    return old;
+}
+
+bool ReleaseCapture()
+{
+    Application::Impl* a = app_or_null();
+    if (!a)
+        return false;
+    Window* const old = a->capture;
+    a->capture = nullptr;
+    if (IsWindow(old))
+        old->send(WM_CAPTURECHANGED, 0, 0);
+    return true;
+}
+
+Window* GetCapture()
+{
+    Application::Impl* a = app_or_null();
+    return a ? a->capture : nullptr;
+}
+
+int16_t GetKeyState(int vk)
+{
+    Application::Impl* a = app_or_null();
+    if (!a)
+        return 0;
+    MouseState const& m = a->mouse;
+    bool held = false;
+    switch (UINT(vk)) {
+    case VK_SHIFT: held = m.modifiers & display::ModShift; break;
+    case VK_CONTROL: held = m.modifiers & display::ModCtrl; break;
+    case VK_MENU: held = m.modifiers & display::ModAlt; break;
+    case VK_LBUTTON: held = m.buttons & MK_LBUTTON; break;
+    case VK_RBUTTON: held = m.buttons & MK_RBUTTON; break;
+    case VK_MBUTTON: held = m.buttons & MK_MBUTTON; break;
+    default: break;
+    }
+    return held ? int16_t(-32768) : int16_t(0);
+}
+
+uint32_t GetDoubleClickTime() { return kDoubleClickTime; }
+
+}

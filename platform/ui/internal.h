@@ -1,0 +1,163 @@
+#pragma once
+// The window system's own state, shared by its source files; not for use outside platform/ui.
+
+#include "platform/gfx/bitmap.h"
+#include "platform/ui/application.h"
+#include "platform/ui/window.h"
+
+#include <deque>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace ui {
+
+inline constexpr int kDoubleClickTime = 500;
+inline constexpr int kDoubleClickWidth = 4;    // the double-click rectangle, centred on the first press
+inline constexpr int kCaptionHeight = 19;
+inline constexpr int kDialogFrame = 3;
+inline constexpr int kSizingFrame = 4;
+
+// A set of non-overlapping rectangles.
+class Region {
+public:
+    Region() = default;
+    explicit Region(Rect r) { add(r); }
+    void add(Rect r);                  // r must not overlap what is already there
+    void subtract(Rect r);
+    void intersect(Rect r);
+    bool empty() const { return m_rects.empty(); }
+    Rect bounds() const;
+    std::vector<Rect> const& rects() const { return m_rects; }
+
+private:
+    std::vector<Rect> m_rects;
+};
+
+// The smallest rectangle holding both; an empty one adds nothing.
+inline Rect united(Rect a, Rect b)
+{
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+            a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
+// Whether w is ancestor itself or lies inside it (children and owned windows).
+bool contains(Window const* ancestor, Window const* w);
+
+struct WindowState {
+    Window* self = nullptr;
+    std::string class_name;
+    uint32_t class_style = 0;
+    Cursor cursor = Cursor::Arrow;
+    int id = 0;
+    Window* parent = nullptr;                          // a child's parent, not owned
+    Window* owner = nullptr;                           // a top-level window's owner, not owned
+    std::vector<std::unique_ptr<Window>> children;     // from the top of the z-order
+    std::vector<std::unique_ptr<Window>> owned;        // owned top-level windows
+    uint32_t style = 0;
+    uint32_t ex_style = 0;
+    Rect rect;
+    std::string text;
+    COLORREF background = CLR_INVALID;
+    std::shared_ptr<gfx::Font const> font;
+    bool double_buffered = false;
+    bool keyboard_navigation = false;
+    bool created = false;                              // WM_CREATE has been answered
+    bool destroyed = false;
+
+    // Painting: the invalid part of the client (its bounds), and whether the frame needs drawing.
+    Rect invalid;
+    bool frame_dirty = false;
+
+    // A top-level window's composed client pixels and what changed since the last presentation.
+    gfx::Bitmap surface;
+    Rect surface_dirty;
+
+    static WindowState& of(Window& w) { return *w.m; }
+    static WindowState const& of(Window const& w) { return *w.m; }
+};
+
+inline WindowState& state(Window& w) { return WindowState::of(w); }
+inline WindowState const& state(Window const& w) { return WindowState::of(w); }
+
+struct PostedMessage {
+    Window* window = nullptr;
+    UINT msg = 0;
+    WPARAM wparam = 0;
+    LPARAM lparam = 0;
+};
+
+struct Timer {
+    Window* window = nullptr;
+    uintptr_t id = 0;
+    uint32_t interval = 0;
+    uint32_t due = 0;
+};
+
+// What the mouse did last, for double-clicks, hover and button state.
+struct MouseState {
+    uint32_t buttons = 0;          // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON
+    uint32_t modifiers = 0;        // display::Modifier bits of the last input
+    Point pos;
+    Window* hover = nullptr;
+    Cursor cursor = Cursor::Arrow;                 // the cursor last handed to the display
+    // The last press: a press close to it in time and place may become a double-click.
+    bool have_press = false;
+    uint8_t press_button = 0;
+    uint32_t press_time = 0;
+    Point press_pos;
+    Window* press_window = nullptr;
+};
+
+struct Application::Impl {
+    std::unique_ptr<display::Display> display;
+    Window* app_window = nullptr;
+    std::vector<std::unique_ptr<Window>> top_levels;   // top-level windows without an owner
+    Window* main = nullptr;
+    bool main_chosen = false;                          // set_main_window was called
+    std::string title;
+    std::vector<display::IconImage> icons;
+    bool window_open = false;                          // the display shows the main window
+
+    std::deque<PostedMessage> queue;
+    std::vector<Timer> timers;
+    std::vector<std::unique_ptr<Window>> graveyard;    // destroyed, freed after the round
+    std::vector<Window*> dying;                        // inside DestroyWindow
+    std::unordered_set<Window const*> live;
+
+    Window* focus = nullptr;
+    Window* capture = nullptr;
+    Window* focus_to_restore = nullptr;               // while the display's window is inactive
+    MouseState mouse;
+
+    bool terminated = false;
+    int exit_code = 0;
+};
+
+// The current application's state; throws WindowError when there is none.
+Application::Impl& app();
+Application::Impl* app_or_null();
+
+// Painting (paint.cpp).
+// Marks the area (in w's client coordinates) for painting, with the children under it unless
+// w clips them; uncovering (a window moved, shown, hidden) reaches the children in any case.
+void invalidate_area(Window& w, Rect client, bool uncover);
+void paint_window_tree(Window& top);                        // one paint for each invalid window
+void paint_subtree(Window& w);                              // update_now
+Rect surface_rect(Window const& w);                         // the window rectangle in top-level client coordinates
+Rect surface_client(Window const& w);                       // the client rectangle in top-level client coordinates
+void draw_frame(Window& w, gfx::Dc& dc);                    // dc's origin: the window's top-left
+
+// Input (input.cpp).
+void handle_display_event(display::Event const& event);
+void forget_input(Window* w);                               // a window goes: drop focus, capture, hover
+
+// The display's window follows the main window (application.cpp).
+void sync_display_window();
+void present_main();
+
+}

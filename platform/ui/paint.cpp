@@ -1,0 +1,212 @@
+// Invalidation and painting: each invalid window gets one paint, parents before children,
+// into the top-level window's composed pixels, clipped to its parents and, as its styles ask,
+// to its siblings and children.
+
+#include "platform/ui/internal.h"
+
+#include <functional>
+
+namespace ui {
+
+void Region::add(Rect r)
+{
+    if (!r.empty())
+        m_rects.push_back(r);
+}
+
+void Region::subtract(Rect s)
+{
+    std::vector<Rect> out;
+    for (Rect const r : m_rects) {
+        Rect const cut = r.intersect(s);
+        if (cut.empty()) {
+            out.push_back(r);
+            continue;
+        }
+        // What is left around the cut: a band above, a band below, and the two sides between.
+        Rect const pieces[] = {
+            {r.left, r.top, r.right, cut.top},
+            {r.left, cut.bottom, r.right, r.bottom},
+            {r.left, cut.top, cut.left, cut.bottom},
+            {cut.right, cut.top, r.right, cut.bottom},
+        };
+        for (Rect const p : pieces)
+            if (!p.empty())
+                out.push_back(p);
+    }
+    m_rects = std::move(out);
+}
+
+void Region::intersect(Rect s)
+{
+    std::vector<Rect> out;
+    for (Rect const r : m_rects)
+        if (Rect const i = r.intersect(s); !i.empty())
+            out.push_back(i);
+    m_rects = std::move(out);
+}
+
+Rect Region::bounds() const
+{
+    Rect b;
+    for (Rect const r : m_rects)
+        b = united(b, r);
+    return b;
+}
+
+Rect surface_rect(Window const& w)
+{
+    WindowState const& s = state(w);
+    if (!s.parent) {
+        Rect const c = w.client_in_window();
+        return {-c.left, -c.top, s.rect.width() - c.left, s.rect.height() - c.top};
+    }
+    Point const o = s.parent->client_to_top_level({0, 0});
+    return s.rect.offset(o.x, o.y);
+}
+
+Rect surface_client(Window const& w)
+{
+    Point const o = w.client_to_top_level({0, 0});
+    Size const size = w.client_size();
+    return Rect::from_size(o.x, o.y, size.width, size.height);
+}
+
+namespace {
+
+bool inside(Rect inner, Rect outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// Where w may draw: base (in top-level client coordinates) cut to every parent's client area,
+// less the siblings above w or a parent that clip their siblings, less w's own children when
+// it clips them.
+Region visible_region(Window const& w, Rect base)
+{
+    Region r(base);
+    for (Window const* a = &w; state(*a).parent; a = state(*a).parent) {
+        Window const& p = *state(*a).parent;
+        r.intersect(surface_client(p));
+        if (!(a->style() & WS_CLIPSIBLINGS))
+            continue;
+        for (auto const& sibling : state(p).children) {
+            if (sibling.get() == a)
+                break;
+            if (sibling->visible())
+                r.subtract(surface_rect(*sibling));
+        }
+    }
+    if (w.style() & WS_CLIPCHILDREN)
+        for (auto const& c : state(w).children)
+            if (c->visible())
+                r.subtract(surface_rect(*c));
+    return r;
+}
+
+// Draws into the visible region r of top's pixels through a Dc whose origin is origin. A
+// region of one rectangle is drawn in place; otherwise, or when asked, the drawing goes to
+// an off-screen copy first and only the region is copied back.
+void render(Window& top, Region const& r, Point origin, bool off_screen, std::function<void(gfx::Dc&)> const& draw)
+{
+    if (r.empty())
+        return;
+    WindowState& t = state(top);
+    Rect const b = r.bounds();
+    if (r.rects().size() == 1 && !off_screen) {
+        gfx::Dc dc(t.surface, origin, b);
+        draw(dc);
+    } else {
+        gfx::Bitmap scratch(b.width(), b.height());
+        scratch.copy_from(t.surface, b, 0, 0, scratch.bounds());
+        gfx::Dc dc(scratch, {origin.x - b.left, origin.y - b.top}, scratch.bounds());
+        draw(dc);
+        for (Rect const part : r.rects())
+            t.surface.copy_from(scratch, part.offset(-b.left, -b.top), part.left, part.top, t.surface.bounds());
+    }
+    t.surface_dirty = united(t.surface_dirty, b.intersect(t.surface.bounds()));
+}
+
+bool has_frame(Window const& w)
+{
+    FrameInsets const f = GetFrameInsets(w.style(), w.ex_style());
+    return f.left || f.top || f.right || f.bottom;
+}
+
+void paint_one(Window& w)
+{
+    WindowState& s = state(w);
+    if (!w.is_visible())
+        return;
+    Window& top = *w.top_level();
+    if (s.frame_dirty) {
+        s.frame_dirty = false;
+        if (s.parent && has_frame(w)) {
+            Rect const outer = surface_rect(w);
+            render(top, visible_region(w, outer), {outer.left, outer.top}, false,
+                   [&](gfx::Dc& dc) { w.send(WM_NCPAINT, WParamFromDc(dc)); });
+        }
+    }
+    Rect const invalid = s.invalid;
+    s.invalid = {};
+    if (invalid.empty())
+        return;
+    Rect const client = surface_client(w);
+    Region const r = visible_region(w, invalid.offset(client.left, client.top).intersect(client));
+    render(top, r, {client.left, client.top}, s.double_buffered, [&](gfx::Dc& dc) {
+        w.send(WM_ERASEBKGND, WParamFromDc(dc));
+        w.send(WM_PAINT, WParamFromDc(dc));
+    });
+}
+
+// Parents before children; among siblings from the bottom of the z-order up, so that where
+// they overlap without clipping the upper one is drawn last.
+void paint_order(Window& w, std::vector<Window*>& out)
+{
+    out.push_back(&w);
+    auto const& children = state(w).children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->visible())
+            paint_order(**it, out);
+}
+
+}
+
+void invalidate_area(Window& w, Rect r, bool uncover)
+{
+    WindowState& s = state(w);
+    Rect const mine = r.intersect(w.client_rect());
+    if (!mine.empty())
+        s.invalid = united(s.invalid, mine);
+    // A parent that does not clip its children paints over them, so they paint again after it.
+    if (!uncover && (s.style & WS_CLIPCHILDREN))
+        return;
+    for (auto const& c : s.children) {
+        if (!c->visible())
+            continue;
+        Rect const outer = state(*c).rect;
+        Rect const hit = outer.intersect(r);
+        if (hit.empty())
+            continue;
+        Rect const ci = c->client_in_window();
+        if (!inside(hit, ci.offset(outer.left, outer.top)))
+            state(*c).frame_dirty = true;
+        invalidate_area(*c, r.offset(-outer.left - ci.left, -outer.top - ci.top), uncover);
+    }
+}
+
+void paint_subtree(Window& w)
+{
+    if (!w.top_level()->visible())
+        return;
+    std::vector<Window*> order;
+    paint_order(w, order);
+    for (Window* p : order)
+        if (IsWindow(p) && p->needs_paint())
+            paint_one(*p);
+}
+
+void paint_window_tree(Window& top) { paint_subtree(top); }
+
+}

@@ -1,0 +1,156 @@
+// The default window procedure: each message decoded into its typed handler.
+
+#include "platform/ui/internal.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ui {
+
+namespace {
+
+MouseEvent decode_mouse(UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    MouseEvent e;
+    e.x = GET_X_LPARAM(lparam);
+    e.y = GET_Y_LPARAM(lparam);
+    e.modifiers = uint32_t(msg == WM_MOUSEWHEEL ? LOWORD(wparam) : wparam);
+    switch (msg) {
+    case WM_MOUSEMOVE: e.action = MouseAction::Move; break;
+    case WM_MOUSEWHEEL:
+        e.action = MouseAction::Wheel;
+        e.wheel_delta = int16_t(HIWORD(wparam));
+        break;
+    default: {
+        UINT const k = msg - WM_LBUTTONDOWN;   // three messages a button: down, up, double-click
+        e.button = uint8_t(k / 3 == 0 ? 1 : k / 3 == 1 ? 2 : 3);
+        e.action = k % 3 == 0 ? MouseAction::Down : k % 3 == 1 ? MouseAction::Up : MouseAction::DoubleClick;
+        break;
+    }
+    }
+    return e;
+}
+
+uint32_t key_modifiers()
+{
+    uint32_t m = 0;
+    if (GetKeyState(int(VK_SHIFT)) < 0)
+        m |= display::ModShift;
+    if (GetKeyState(int(VK_CONTROL)) < 0)
+        m |= display::ModCtrl;
+    if (GetKeyState(int(VK_MENU)) < 0)
+        m |= display::ModAlt;
+    return m;
+}
+
+}
+
+void Window::print_client(gfx::Dc& dc, LPARAM flags)
+{
+    if (flags & PRF_ERASEBKGND)
+        send(WM_ERASEBKGND, WParamFromDc(dc));
+    if (flags & PRF_CLIENT)
+        send(WM_PAINT, WParamFromDc(dc));
+    if (!(flags & PRF_CHILDREN))
+        return;
+    auto const& children = m->children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        Window& c = **it;
+        if (!c.visible())
+            continue;
+        Rect const outer = c.window_rect();
+        gfx::Dc frame = dc;
+        frame.offset_origin(outer.left, outer.top);
+        frame.intersect_clip({0, 0, outer.width(), outer.height()});
+        if (flags & PRF_NONCLIENT)
+            c.send(WM_NCPAINT, WParamFromDc(frame));
+        Rect const ci = c.client_in_window();
+        gfx::Dc client = frame;
+        client.offset_origin(ci.left, ci.top);
+        client.intersect_clip(c.client_rect());
+        c.send(WM_PRINTCLIENT, WParamFromDc(client), flags);
+    }
+}
+
+LRESULT Window::def_window_proc(UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    gfx::Dc* const dc = DcFromWParam(wparam);
+    switch (msg) {
+    case WM_CREATE: on_create(); return 0;
+    case WM_DESTROY: on_destroy(); return 0;
+    case WM_ERASEBKGND: return dc && on_erase_background(*dc) ? 1 : 0;
+    case WM_PAINT:
+        if (dc)
+            paint_client(*dc);
+        return 0;
+    case WM_NCPAINT:
+        if (dc)
+            on_nc_paint(*dc);
+        return 0;
+    case WM_PRINTCLIENT:
+        if (dc)
+            print_client(*dc, lparam);
+        return 0;
+    case WM_CLOSE: on_close(); return 0;
+    case WM_SETTEXT:
+        m->text = lparam ? reinterpret_cast<char const*>(lparam) : "";
+        on_text_changed();
+        return 1;
+    case WM_GETTEXT: {
+        auto* out = reinterpret_cast<char*>(lparam);
+        if (!out || wparam == 0)
+            return 0;
+        size_t const n = std::min(size_t(wparam) - 1, m->text.size());
+        std::memcpy(out, m->text.data(), n);
+        out[n] = 0;
+        return LRESULT(n);
+    }
+    case WM_GETTEXTLENGTH: return LRESULT(m->text.size());
+    case WM_SETFONT:
+        if (lparam)
+            invalidate();
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(m->font.get());
+    case WM_SETFOCUS: on_focus(true); return 0;
+    case WM_KILLFOCUS: on_focus(false); return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: {
+        bool const down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
+        on_key({UINT(wparam), down, key_modifiers()});
+        // Alt+F4 asks the top-level window to close.
+        if (msg == WM_SYSKEYDOWN && wparam == VK_F4)
+            top_level()->send(WM_SYSCOMMAND, SC_CLOSE);
+        return 0;
+    }
+    case WM_SYSCOMMAND:
+        if ((wparam & 0xFFF0) == SC_CLOSE)
+            top_level()->send(WM_CLOSE);
+        return 0;
+    case WM_CHAR: on_char(uint32_t(wparam)); return 0;
+    case WM_SIZE: on_size({LOWORD(uintptr_t(lparam)), HIWORD(uintptr_t(lparam))}); return 0;
+    case WM_TIMER: on_timer(wparam); return 0;
+    default: break;
+    }
+    if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
+        MouseEvent const e = decode_mouse(msg, wparam, lparam);
+        on_mouse(e);
+        std::function<void(Window&, MouseEvent const&)> const* hook = nullptr;
+        switch (e.action) {
+        case MouseAction::Down: hook = &on_mouse_down; break;
+        case MouseAction::Up: hook = &on_mouse_up; break;
+        case MouseAction::Move: hook = &on_mouse_move; break;
+        case MouseAction::DoubleClick: hook = &on_double_click; break;
+        case MouseAction::Wheel: hook = &on_mouse_wheel; break;
+        }
+        if (hook && *hook) {
+            auto const call = *hook;    // the hook may replace itself while it runs
+            call(*this, e);
+        }
+        return 0;
+    }
+    return 0;
+}
+
+}
