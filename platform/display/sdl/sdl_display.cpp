@@ -140,8 +140,6 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The window system asks for the close itself; SDL must not add a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // Typed characters arrive as text events; no on-screen composition window is drawn.
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
 
     // Video only (it brings the event queue): no audio, joysticks, haptics or sensors to
     // start, and nothing that needs polling while the program waits.
