@@ -1,21 +1,42 @@
-// A small program of the window system for the end-to-end test in a real X server.
+// A small program of the window system for the end-to-end tests in a real X server.
 //
-//   ui_e2e_probe               opens "Chromoring window test" with a coloured child and
-//                              prints what the child receives, one line each, until closed
+//   ui_e2e_probe               opens "Chromoring window test": a fixed-frame form with one child
+//                              that paints itself a known colour, and prints what the child
+//                              receives, one line each ("click X Y button B", "key VK",
+//                              "char CODE"), until the form is closed; exits 0 then
 //   ui_e2e_probe --box         shows a message box before any window exists, exits 0 once dismissed
-//   ui_e2e_probe --close WID   asks the X window WID to close, the way a window manager's
-//                              close button does (WM_DELETE_WINDOW), and exits
+//   ui_e2e_probe --close WID   asks the X window WID to close the way a window manager's close
+//                              button does (WM_DELETE_WINDOW), and exits
 #include "platform/display/sdl/sdl_display.h"
+#include "platform/ui/application.h"
+#include "platform/ui/window.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
+
+// What the test script expects: the form's size, the child's place and both colours.
+constexpr int kFormWidth = 360;
+constexpr int kFormHeight = 215;
+constexpr base::Rect kChild = base::Rect::from_size(40, 30, 120, 80);
+constexpr COLORREF kFormColour = RGB(0xD4, 0xD0, 0xC8);
+constexpr COLORREF kChildColour = RGB(0x20, 0x90, 0xE0);
+
+[[gnu::format(printf, 1, 2)]] void Say(char const* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::putchar('\n');
+    std::fflush(stdout);   // the test reads the lines while the probe runs
+}
 
 int SendCloseRequest(char const* window_text)
 {
@@ -43,12 +64,48 @@ int SendCloseRequest(char const* window_text)
     return 0;
 }
 
+int RunForm(std::unique_ptr<display::Display> screen)
+{
+    ui::Application app(std::move(screen));
+    app.set_title("Chromoring window test");
+    int const left = (ui::GetSystemMetrics(ui::SM_CXSCREEN) - kFormWidth) / 2;
+    int const top = (ui::GetSystemMetrics(ui::SM_CYSCREEN) - kFormHeight) / 2;
+    ui::Window* form = ui::CreateWindowEx(0, "window", "Chromoring window test",
+                                          ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
+                                          base::Rect::from_size(left, top, kFormWidth, kFormHeight), nullptr);
+    form->set_background(kFormColour);
+
+    ui::Window* child = ui::CreateWindowEx(0, "window", "", ui::WS_CHILD | ui::WS_VISIBLE | ui::WS_TABSTOP,
+                                           kChild, form);
+    child->set_background(CLR_INVALID);   // the paint covers every pixel
+    child->on_paint_hook = [](ui::Window& w, gfx::Dc& dc) { dc.fill_rect(w.client_rect(), kChildColour); };
+    child->on_mouse_down = [](ui::Window&, ui::MouseEvent const& m) {
+        Say("click %d %d button %d", m.x, m.y, int(m.button));
+    };
+    child->message_hook = [](ui::Window&, UINT msg, WPARAM wparam, LPARAM) -> std::optional<LRESULT> {
+        if (msg == ui::WM_KEYDOWN)
+            Say("key %u", unsigned(wparam));
+        else if (msg == ui::WM_CHAR)
+            Say("char %u", unsigned(wparam));
+        return std::nullopt;
+    };
+
+    form->show();
+    child->focus();
+    return app.run();
+}
+
 }
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--close") == 0)
         return SendCloseRequest(argv[2]);
+    bool const box = argc == 2 && std::strcmp(argv[1], "--box") == 0;
+    if (argc > 1 && !box) {
+        std::fprintf(stderr, "usage: ui_e2e_probe [--box | --close WINDOW_ID]\n");
+        return 2;
+    }
 
     std::string error;
     std::unique_ptr<display::Display> screen = display::OpenSdlDisplay(error);
@@ -56,38 +113,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ui_e2e_probe: %s\n", error.c_str());
         return 1;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--box") == 0) {
+    if (box) {
+        // The same road as the program's information switch: no window exists yet.
         screen->message_box("Chromoring box test", "\xD0\xA1\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB0\xD0\xBD\xD0\xBE \xD0\xB2 Kavlet.");
         return 0;
     }
-    base::Size const sz = screen->screen_size();
-    display::WindowSpec spec;
-    spec.title = "Chromoring window test";
-    spec.client = {354, 190};
-    spec.outer = base::Rect::from_size((sz.width - 360) / 2, (sz.height - 215) / 2, 360, 215);
-    screen->open_window(spec);
-    gfx::Bitmap pixels(354, 190);
-    pixels.fill(RGB(0xD4, 0xD0, 0xC8));
-    base::Rect const child = base::Rect::from_size(40, 30, 120, 80);
-    for (int y = child.top; y < child.bottom; ++y)
-        for (int x = child.left; x < child.right; ++x)
-            pixels.set_pixel(x, y, RGB(0x20, 0x90, 0xE0));
-    screen->present(pixels, pixels.bounds());
-    for (;;) {
-        std::optional<display::Event> e = screen->wait_event(std::nullopt);
-        if (!e)
-            continue;
-        using K = display::Event::Kind;
-        switch (e->kind) {
-        case K::Close: return 0;
-        case K::MouseDown:
-            if (child.contains(e->pos))
-                std::printf("click %d %d button %d\n", e->pos.x - child.left, e->pos.y - child.top, int(e->button));
-            break;
-        case K::KeyDown: std::printf("key %u\n", e->key); break;
-        case K::Text: std::printf("char %d\n", int(e->text[0])); break;
-        default: break;
-        }
-        std::fflush(stdout);
-    }
+    return RunForm(std::move(screen));
 }
