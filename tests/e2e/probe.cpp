@@ -3,7 +3,9 @@
 //   ui_e2e_probe               opens "Chromoring window test": a fixed-frame form with one child
 //                              that paints itself a known colour, and prints what the child
 //                              receives, one line each ("click X Y button B", "key VK",
-//                              "char CODE"), until the form is closed; exits 0 then
+//                              "char CODE"), until the form is closed; exits 0 then.
+//                              Ctrl+C puts "probe clipboard" on the clipboard; Ctrl+V prints
+//                              "paste TEXT" with what the clipboard holds
 //   ui_e2e_probe --box         shows a message box before any window exists, exits 0 once dismissed
 //   ui_e2e_probe --close WID   asks the X window WID to close the way a window manager's close
 //                              button does (WM_DELETE_WINDOW), and exits
@@ -83,9 +85,14 @@ int RunForm(std::unique_ptr<display::Display> screen)
         Say("click %d %d button %d", m.x, m.y, int(m.button));
     };
     child->message_hook = [](ui::Window&, UINT msg, WPARAM wparam, LPARAM) -> std::optional<LRESULT> {
-        if (msg == ui::WM_KEYDOWN)
+        if (msg == ui::WM_KEYDOWN) {
             Say("key %u", unsigned(wparam));
-        else if (msg == ui::WM_CHAR)
+            bool const ctrl = ui::GetKeyState(int(ui::VK_CONTROL)) < 0;
+            if (ctrl && wparam == 'C')
+                ui::SetClipboardText("probe clipboard");
+            else if (ctrl && wparam == 'V')
+                Say("paste %s", ui::GetClipboardText().c_str());
+        } else if (msg == ui::WM_CHAR)
             Say("char %u", unsigned(wparam));
         return std::nullopt;
     };

@@ -58,6 +58,22 @@ check_window() {
     xdotool type --window "$wid" 'q'
     expect_line '^char 113$'
 
+    # The clipboard both ways, with xclip as the other program.
+    xdotool key --window "$wid" ctrl+c
+    expect_line '^key 67$'
+    local copied
+    copied=$(timeout 10 xclip -o -selection clipboard)
+    [ "$copied" = "probe clipboard" ] || fail "the clipboard holds \"$copied\" after Ctrl+C"
+    printf 'from xclip' | xclip -quiet -i -selection clipboard 2>/dev/null &
+    e2e_track_pid $!
+    local deadline=$((SECONDS + 10))   # xclip owns the clipboard a moment after it starts
+    until [ "$(timeout 5 xclip -o -selection clipboard)" = "from xclip" ]; do
+        [ $SECONDS -lt $deadline ] || fail "xclip did not take the clipboard"
+        sleep 0.05
+    done
+    xdotool key --window "$wid" ctrl+v
+    expect_line '^paste from xclip$'
+
     local shot=$E2E_TMP/shot.png
     screenshot "$shot"
     local x0=$((client_x + child_x)) y0=$((client_y + child_y))

@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# The program itself on a real X server: program_test.sh PROGRAM PROBE DISC_CHECK CASE
+#   window      found by its title; client 354 by 190 inside an outer rectangle centred on the
+#               screen; the disc shows the wheel at brightness 255; the read-outs are empty
+#   pick        a left click at the disc's right rim: read-outs 255, 0, 0, 0000FF, a red Swatch
+#   brightness  the BrightnessBar one step down by keyboard before any pick: the disc darker,
+#               the read-outs picked again at (0, 0)
+#   palette     a right click at (79, 76) of the disc shows the palette of greys
+#   info        "/ih" shows the box captioned "Kavlet Info" and no window, and ends with 0 once
+#               the box is dismissed
+#   close       a close request ends the process with code 0
+#   no-display  without a display: one line and a non-zero code
+# PROBE is the window system's test program, used to send the close request; DISC_CHECK judges
+# the disc's pixels against the wheel as it must look.
+set -uo pipefail
+program=$1
+probe=$2
+disc_check=$3
+case_name=$4
+source "$(dirname "$0")/xvfb_lib.sh"
+
+title="Chromoring v1.0 test"
+# An odd screen, so that the centring's halves rounded toward zero show: the 360 by 215 outer
+# rectangle lies at ((1100 - 360) / 2, (801 - 215) / 2) = (370, 293); inside a 3-pixel frame and
+# a 19-pixel caption the client area is 354 by 190 at (373, 315).
+screen_w=1100 screen_h=801
+outer_x=$(((screen_w - 360) / 2)) outer_y=$(((screen_h - 215) / 2))
+client_x=$((outer_x + 3)) client_y=$((outer_y + 3 + 19)) client_w=354 client_h=190
+
+# Client points of the form's parts.
+disc_x=15 disc_y=15
+red_edit="220 27" green_edit="220 62" blue_edit="220 102" hex_edit="230 152"
+swatch="305 152"
+button_face=D4D0C8 window_white=FFFFFF
+
+keep_artifact() {
+    cp "$1" "${CHROMORING_ARTIFACTS:-$E2E_TMP}/$2" 2>/dev/null
+}
+
+start_program() {
+    start_xvfb "${screen_w}x${screen_h}x24"
+    "$program" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
+    program_pid=$!
+    e2e_track_pid "$program_pid"
+}
+
+start_window() {
+    start_program
+    wid=$(wait_for_window "$title" 20)
+    # The first frame is drawn before the window is mapped; let the pending presents land.
+    xdotool sync >/dev/null 2>&1 || true
+}
+
+click_client() {   # X Y [BUTTON]
+    xdotool mousemove --sync --window "$wid" "$1" "$2" click "${3:-1}"
+}
+
+# The text of a read-out, through the clipboard: focus the box, select all, copy. The clipboard
+# first holds a marker so that a copy of the same text as before still shows as new.
+readout() {   # X Y
+    printf 'none' | xclip -selection clipboard -i
+    click_client "$1" "$2"
+    xdotool key --window "$wid" ctrl+a ctrl+c
+    local text deadline=$((SECONDS + 10))
+    while :; do
+        text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+        [ "$text" != none ] && { echo "$text"; return; }
+        [ $SECONDS -lt $deadline ] || { echo "(nothing copied)"; return; }
+        sleep 0.1
+    done
+}
+
+expect_readouts() {   # RED GREEN BLUE HEX
+    local -a names=(red green blue hex) boxes=("$red_edit" "$green_edit" "$blue_edit" "$hex_edit")
+    local -a want=("$@")
+    local i got
+    for i in 0 1 2 3; do
+        # shellcheck disable=SC2086
+        got=$(readout ${boxes[$i]})
+        [ "$got" = "${want[$i]}" ] || fail "the ${names[$i]} read-out shows \"$got\", expected \"${want[$i]}\""
+    done
+}
+
+take_shot() {   # NAME
+    shot=$E2E_TMP/$1.png
+    screenshot "$shot"
+}
+
+pixel_client() {   # X Y
+    pixel_at "$shot" $((client_x + $1)) $((client_y + $2))
+}
+
+expect_pixel() {   # X Y COLOUR WHAT
+    local got
+    got=$(pixel_client "$1" "$2")
+    [ "$got" = "$3" ] || { keep_artifact "$shot" "program_test_$case_name.png"
+                           fail "$4: client pixel ($1, $2) is $got, expected $3"; }
+}
+
+# The disc in the last screenshot against the wheel at BRIGHTNESS with the marker at HUE, SATURATION.
+expect_wheel() {   # BRIGHTNESS HUE SATURATION
+    local raw=$E2E_TMP/disc.rgb verdict
+    convert "$shot" -crop "150x150+$((client_x + disc_x))+$((client_y + disc_y))" +repage -depth 8 "rgb:$raw" ||
+        fail "cannot cut the disc out of the screenshot"
+    verdict=$("$disc_check" "$raw" "$@") || { keep_artifact "$shot" "program_test_$case_name.png"
+                                              fail "the disc is not the wheel at brightness $1: $verdict"; }
+}
+
+# Every pixel of a rectangle of the last screenshot has one colour.
+expect_plain() {   # X Y W H COLOUR WHAT
+    local colours got
+    colours=$(convert "$shot" -crop "$3x$4+$((client_x + $1))+$((client_y + $2))" +repage -format '%k' info:)
+    got=$(pixel_client "$1" "$2")
+    [ "$colours" = 1 ] && [ "$got" = "$5" ] || { keep_artifact "$shot" "program_test_$case_name.png"
+        fail "$6: $colours colours in ($1, $2) $3x$4, the first $got, expected only $5"; }
+}
+
+expect_no_main_window() {
+    xdotool search --name "^${title}\$" >/dev/null 2>&1 && fail "a window titled \"$title\" exists"
+    return 0
+}
+
+close_and_expect_exit_0() {
+    request_close "$probe" "$wid"
+    wait_for_exit "$program_pid" 20
+    [ "$E2E_RC" = 0 ] || fail "after the close request the program ended with $E2E_RC: $(cat "$E2E_TMP/err")"
+}
+
+check_window() {
+    start_window
+    local geometry
+    geometry=$(client_geometry "$wid")
+    [ "$geometry" = "$client_x $client_y $client_w $client_h" ] ||
+        fail "client area is \"$geometry\", expected \"$client_x $client_y $client_w $client_h\""
+    take_shot window
+    keep_artifact "$shot" program_window.png
+    # At start the marker stands at hue 180 and saturation 128.
+    expect_wheel 255 180 128
+    # The read-outs' insides (within the raised frame and the sunken edge) hold no text yet.
+    local box x y
+    for box in "200 15 40" "200 50 40" "200 90 40" "195 140 70"; do
+        read -r x y w <<<"$box"
+        expect_plain $((x + 5)) $((y + 5)) $((w - 10)) 14 "$window_white" "an empty read-out at ($x, $y)"
+    done
+    expect_plain 275 145 60 14 "$button_face" "the Swatch before any pick"
+    expect_pixel 350 185 "$window_white" "the form's white background"
+}
+
+check_pick() {
+    start_window
+    # The disc's right rim: hue 360, full saturation, pure red.
+    click_client $((disc_x + 148)) $((disc_y + 74))
+    expect_readouts 255 0 0 0000FF
+    take_shot pick
+    expect_plain 275 145 60 14 FF0000 "the Swatch after picking pure red"
+    expect_wheel 255 360 255
+}
+
+check_brightness() {
+    start_window
+    # Focus the hexadecimal box, then Tab to the bar, then one step down: value 254. Before any
+    # press the Circle picks again at (0, 0): hue 135, full saturation, so red 0, green 254, blue 64.
+    click_client ${hex_edit}
+    xdotool key --window "$wid" Tab Down
+    expect_readouts 0 254 64 40FE00
+    take_shot brightness
+    expect_wheel 254 135 255
+    expect_plain 275 145 60 14 00FE40 "the Swatch after the brightness step"
+}
+
+check_palette() {
+    start_window
+    click_client $((disc_x + 79)) $((disc_y + 76)) 3
+    take_shot palette
+    # Sectors of the three rings, away from their borders and from the marker.
+    local p x y want
+    for p in "110 79 000000" "110 69 FFFFFF" "139 78 010101" "139 70 FCFCFC" \
+             "116 117 1F1F1F" "70 139 414141" "9 70 818181" "70 9 BCBCBC"; do
+        read -r x y want <<<"$p"
+        expect_pixel $((disc_x + x)) $((disc_y + y)) "$want" "the palette at ($x, $y)"
+    done
+    # The pixel under the press is the inner disc's black.
+    expect_readouts 0 0 0 000000
+}
+
+check_info() {
+    start_program /ih
+    local box
+    box=$(wait_for_tree_window "Kavlet Info" 20)
+    expect_no_main_window
+    # The box does not take the keyboard focus by itself: the key goes to the box's window.
+    xdotool key --window "$box" Return
+    wait_for_exit "$program_pid" 20
+    [ "$E2E_RC" = 0 ] || fail "after the box was dismissed the program ended with $E2E_RC: $(cat "$E2E_TMP/err")"
+    expect_no_main_window
+}
+
+check_close() {
+    start_window
+    close_and_expect_exit_0
+}
+
+check_no_display() {
+    local err rc
+    err=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$program" 2>&1 >/dev/null)
+    rc=$?
+    [ "$rc" != 0 ] && [ "$rc" != 124 ] || fail "without a display the program ended with $rc"
+    [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "expected one line, got: $err"
+    [[ $err == *DISPLAY* ]] || fail "the message does not name what is missing: $err"
+}
+
+case $case_name in
+    window) check_window ;;
+    pick) check_pick ;;
+    brightness) check_brightness ;;
+    palette) check_palette ;;
+    info) check_info ;;
+    close) check_close ;;
+    no-display) check_no_display ;;
+    *) fail "unknown case $case_name" ;;
+esac
+# Every case that started the program leaves it running; a clean close must still end it with 0.
+if [ -n "${program_pid:-}" ] && kill -0 "$program_pid" 2>/dev/null && [ -n "${wid:-}" ]; then
+    close_and_expect_exit_0
+fi
+echo "PASS: $case_name"
