@@ -61,9 +61,9 @@ void Bitmap::copy_from(Bitmap const& src, Rect src_rect, int x, int y, Rect clip
     size_t const bytes = size_t(dst.width()) * 3;
     // Within one bitmap a copy downward must take the rows from the bottom up, or it would
     // read rows it has already overwritten.
-    bool const upward = &src == this && dst.top > sy;
+    bool const bottom_up = &src == this && dst.top > sy;
     for (int i = 0; i < dst.height(); ++i) {
-        int const row_index = upward ? dst.height() - 1 - i : i;
+        int const row_index = bottom_up ? dst.height() - 1 - i : i;
         std::memmove(row(dst.top + row_index) + dst.left * 3, src.row(sy + row_index) + sx * 3, bytes);
     }
 }

@@ -52,4 +52,36 @@ bool WritePngRgba(int width, int height, uint8_t const* rgba, std::string const&
     });
 }
 
+std::optional<Bitmap> ReadPng(std::string const& path)
+{
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    std::optional<Bitmap> image;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        // Any format cairo reads to is converted here to plain xRGB words.
+        int const width = cairo_image_surface_get_width(surface);
+        int const height = cairo_image_surface_get_height(surface);
+        cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_t* cr = cairo_create(rgb);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(rgb);
+        if (cairo_surface_status(rgb) == CAIRO_STATUS_SUCCESS) {
+            image.emplace(width, height);
+            uint8_t const* bits = cairo_image_surface_get_data(rgb);
+            int const stride = cairo_image_surface_get_stride(rgb);
+            for (int y = 0; y < height; ++y) {
+                auto const* words = reinterpret_cast<uint32_t const*>(bits + size_t(y) * size_t(stride));
+                for (int x = 0; x < width; ++x)
+                    image->set_pixel(x, y, RGB(uint8_t(words[x] >> 16), uint8_t(words[x] >> 8), uint8_t(words[x])));
+            }
+        }
+        cairo_surface_destroy(rgb);
+    }
+    cairo_surface_destroy(surface);
+    return image;
+}
+
 }

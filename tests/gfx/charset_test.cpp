@@ -1,0 +1,27 @@
+#include "platform/gfx/charset.h"
+
+#include <gtest/gtest.h>
+
+namespace gfx {
+namespace {
+
+TEST(Charset, AnsiBytesBecomeUtf8InTheCodePageOfTheCharacterSet)
+{
+    struct Case { std::string_view bytes; uint8_t charset; std::string_view utf8; };
+    Case const cases[] = {
+        {"R- FF00C0", DEFAULT_CHARSET, "R- FF00C0"},
+        {"", RUSSIAN_CHARSET, ""},
+        {"\x80", DEFAULT_CHARSET, "\u20AC"},                  // euro sign
+        {"\xC0\xE9\xFF", ANSI_CHARSET, "\u00C0\u00E9\u00FF"},  // Latin-1 half of 1252
+        {"\x9F\x81", DEFAULT_CHARSET, "\u0178\u0081"},         // 1252's specials; 0x81 is undefined
+        {"\xC0\xFF\xA8\xB8", RUSSIAN_CHARSET, "\u0410\u044F\u0401\u0451"},   // А я Ё ё
+        {"\xB9\x80\x98", RUSSIAN_CHARSET, "\u2116\u0402\u0098"},  // № Ђ, and 1251's one gap
+        {"\xC0", 238, "\u00C0"},                               // other sets read as 1252
+        {std::string_view("a\0b", 3), DEFAULT_CHARSET, std::string_view("a\0b", 3)},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(AnsiToUtf8(c.bytes, c.charset), c.utf8) << "charset " << int(c.charset);
+}
+
+}
+}
