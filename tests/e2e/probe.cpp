@@ -40,6 +40,16 @@ constexpr COLORREF kChildColour = RGB(0x20, 0x90, 0xE0);
     std::fflush(stdout);   // the test reads the lines while the probe runs
 }
 
+// A square icon of one colour, given as 0xAARRGGBB.
+display::IconImage Icon(int size, uint32_t argb)
+{
+    display::IconImage icon;
+    icon.size = size;
+    for (int i = 0; i < size * size; ++i)
+        icon.rgba.insert(icon.rgba.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)});
+    return icon;
+}
+
 int SendCloseRequest(char const* window_text)
 {
     char* end = nullptr;
@@ -70,6 +80,7 @@ int RunForm(std::unique_ptr<display::Display> screen)
 {
     ui::Application app(std::move(screen));
     app.set_title("Chromoring window test");
+    app.set_icons({Icon(16, 0xFF00FF00), Icon(32, 0xFFFF0000)});   // the display shows the larger one
     int const left = (ui::GetSystemMetrics(ui::SM_CXSCREEN) - kFormWidth) / 2;
     int const top = (ui::GetSystemMetrics(ui::SM_CYSCREEN) - kFormHeight) / 2;
     ui::Window* form = ui::CreateWindowEx(0, "window", "Chromoring window test",

@@ -32,6 +32,27 @@ expect_line() {
         fail "the probe did not print \"$1\"; it printed: $(tr '\n' '|' <"$E2E_TMP/out")"
 }
 
+# The child's corners and the form around them, and the client's corners, on the screen.
+check_pixels() {
+    local shot=$E2E_TMP/shot.png
+    screenshot "$shot"
+    local x0=$((client_x + child_x)) y0=$((client_y + child_y))
+    local x1=$((x0 + child_w - 1)) y1=$((y0 + child_h - 1))
+    local -a probes=(
+        "$x0 $y0 $child_colour" "$x1 $y1 $child_colour"
+        "$((x0 - 1)) $y0 $form_colour" "$((x1 + 1)) $y1 $form_colour"
+        "$x0 $((y0 - 1)) $form_colour" "$x1 $((y1 + 1)) $form_colour"
+        "$client_x $client_y $form_colour" "$((client_x + client_w - 1)) $((client_y + client_h - 1)) $form_colour"
+    )
+    local p x y want got
+    for p in "${probes[@]}"; do
+        read -r x y want <<<"$p"
+        got=$(pixel_at "$shot" "$x" "$y")
+        [ "$got" = "$want" ] || { cp "$shot" "${CHROMORING_ARTIFACTS:-$E2E_TMP}/window_test.png" 2>/dev/null
+                                  fail "$1: screen pixel ($x, $y) is $got, expected $want"; }
+    done
+}
+
 check_window() {
     start_xvfb 1024x768x24
     start_probe
@@ -40,6 +61,14 @@ check_window() {
     geometry=$(client_geometry "$wid")
     [ "$geometry" = "$client_x $client_y $client_w $client_h" ] ||
         fail "client area is \"$geometry\", expected \"$client_x $client_y $client_w $client_h\""
+    # A fixed size (the smallest and largest sizes a window manager may give are the same),
+    # and the larger of the two icons the probe offers, alone.
+    local hints
+    hints=$(xprop -id "$wid" WM_NORMAL_HINTS _NET_WM_ICON)
+    grep -q "minimum size: $client_w by $client_h" <<<"$hints" &&
+        grep -q "maximum size: $client_w by $client_h" <<<"$hints" || fail "the window can be resized: $hints"
+    [ "$(grep -o 'Icon ([0-9]* x [0-9]*)' <<<"$hints")" = "Icon (32 x 32)" ] ||
+        fail "the window's icon is not the 32-pixel one alone: $(grep Icon <<<"$hints")"
 
     # Clicks in child coordinates: a corner pixel on each side of the child's edges, and a
     # click on the form beside the child, which the child must not see.
@@ -74,23 +103,11 @@ check_window() {
     xdotool key --window "$wid" ctrl+v
     expect_line '^paste from xclip$'
 
-    local shot=$E2E_TMP/shot.png
-    screenshot "$shot"
-    local x0=$((client_x + child_x)) y0=$((client_y + child_y))
-    local x1=$((x0 + child_w - 1)) y1=$((y0 + child_h - 1))
-    local -a probes=(
-        "$x0 $y0 $child_colour" "$x1 $y1 $child_colour"
-        "$((x0 - 1)) $y0 $form_colour" "$((x1 + 1)) $y1 $form_colour"
-        "$x0 $((y0 - 1)) $form_colour" "$x1 $((y1 + 1)) $form_colour"
-        "$client_x $client_y $form_colour" "$((client_x + client_w - 1)) $((client_y + client_h - 1)) $form_colour"
-    )
-    local p x y want got
-    for p in "${probes[@]}"; do
-        read -r x y want <<<"$p"
-        got=$(pixel_at "$shot" "$x" "$y")
-        [ "$got" = "$want" ] || { cp "$shot" "${CHROMORING_ARTIFACTS:-$E2E_TMP}/window_test.png" 2>/dev/null
-                                  fail "screen pixel ($x, $y) is $got, expected $want"; }
-    done
+    check_pixels "on the first frame"
+    # Unmapped and mapped again, the window has lost its pixels: the display shows them again.
+    xdotool windowunmap --sync "$wid"
+    xdotool windowmap --sync "$wid"
+    check_pixels "after the window was mapped again"
 
     request_close "$probe" "$wid"
     wait_for_exit "$probe_pid" 10

@@ -62,16 +62,6 @@ std::optional<Button> ButtonOf(uint8_t sdl_button)
     }
 }
 
-Event MouseEvent(Event::Kind kind, int x, int y, uint32_t time_ms)
-{
-    Event e;
-    e.kind = kind;
-    e.pos = {x, y};
-    e.modifiers = ModifiersOf(uint16_t(SDL_GetModState()));
-    e.time_ms = time_ms;
-    return e;
-}
-
 // SDL's X11 message box draws with the character set of the environment's locale, which it
 // sets up itself; in the plain C locale it draws no text at all, not even the ASCII part.
 // Where the environment names no UTF-8 locale, the box is shown under C.UTF-8 instead.
@@ -106,11 +96,21 @@ private:
     std::optional<std::string> m_saved;
 };
 
+// An event with the modifiers held now: every event carries them, so that a focus change or
+// a window event never looks like a release of Shift or Ctrl.
 Event Simple(Event::Kind kind, uint32_t time_ms)
 {
     Event e;
     e.kind = kind;
+    e.modifiers = ModifiersOf(uint16_t(SDL_GetModState()));
     e.time_ms = time_ms;
+    return e;
+}
+
+Event MouseEvent(Event::Kind kind, int x, int y, uint32_t time_ms)
+{
+    Event e = Simple(kind, time_ms);
+    e.pos = {x, y};
     return e;
 }
 
@@ -286,9 +286,6 @@ std::optional<Event> SdlDisplay::translate(SDL_Event const& e)
         case SDL_WINDOWEVENT_CLOSE:
             return Simple(Event::Kind::Close, e.window.timestamp);
         case SDL_WINDOWEVENT_EXPOSED:
-            // The window surface still holds the last frame: show it again at once.
-            if (m_window && m_shown)
-                SDL_UpdateWindowSurface(m_window.get());
             return Simple(Event::Kind::Expose, e.window.timestamp);
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             return Simple(Event::Kind::FocusIn, e.window.timestamp);
@@ -332,7 +329,6 @@ std::optional<Event> SdlDisplay::translate(SDL_Event const& e)
     case SDL_TEXTINPUT: {
         Event ev = Simple(Event::Kind::Text, e.text.timestamp);
         ev.text = e.text.text;
-        ev.modifiers = ModifiersOf(uint16_t(SDL_GetModState()));
         return ev;
     }
     default:
