@@ -141,6 +141,12 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error)
     // The window system asks for the close itself; SDL must not add a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 
+    // SDL asks the session bus for an input method. Where no bus is named (a bare X server,
+    // a remote session) libdbus would fork dbus-launch to find one, and could leave a bus
+    // daemon behind; a session with an input method names its bus, so nothing is lost.
+    if (Env("DBUS_SESSION_BUS_ADDRESS").empty())
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+
     // Video only (it brings the event queue): no audio, joysticks, haptics or sensors to
     // start, and nothing that needs polling while the program waits.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
