@@ -1,6 +1,7 @@
 #include "platform/gfx/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -64,28 +65,84 @@ inline uint8_t Mix(uint8_t src, uint8_t dst, unsigned alpha)
     return uint8_t((src * alpha + dst * (255 - alpha) + 127) / 255);
 }
 
-// Blends paint into the rows under box wherever the mask is not zero; zero runs are skipped
-// eight bytes at a time, so an outline costs its length, not its bounding box.
+// The first x from x on with coverage, or right; zero runs are passed a word at a time.
+int NextCovered(uint8_t const* m, int x, int right)
+{
+    for (; x + 8 <= right; x += 8) {
+        uint64_t word;
+        std::memcpy(&word, m + x, 8);
+        if (word) {
+            if constexpr (std::endian::native == std::endian::little)
+                return x + std::countr_zero(word) / 8;
+            else
+                return x + std::countl_zero(word) / 8;
+        }
+    }
+    while (x < right && m[x] == 0)
+        ++x;
+    return x;
+}
+
+// The end of the run of full coverage that starts at x.
+int FullRunEnd(uint8_t const* m, int x, int right)
+{
+    for (; x + 8 <= right; x += 8) {
+        uint64_t word;
+        std::memcpy(&word, m + x, 8);
+        if (word != ~uint64_t(0))
+            break;
+    }
+    while (x < right && m[x] == 255)
+        ++x;
+    return x;
+}
+
+// Stores one colour into a run of 24-bit pixels sixteen at a time.
+class SolidRun {
+public:
+    explicit SolidRun(Paint paint)
+    {
+        for (int i = 0; i < kPixels; ++i) {
+            m_pattern[3 * i] = paint.blue;
+            m_pattern[3 * i + 1] = paint.green;
+            m_pattern[3 * i + 2] = paint.red;
+        }
+    }
+
+    void store(uint8_t* px, int count) const
+    {
+        for (; count >= kPixels; count -= kPixels, px += 3 * kPixels)
+            std::memcpy(px, m_pattern, 3 * kPixels);
+        std::memcpy(px, m_pattern, size_t(count) * 3);
+    }
+
+private:
+    static constexpr int kPixels = 16;
+    uint8_t m_pattern[3 * kPixels];
+};
+
+// Blends paint into the rows under box wherever the mask is not zero. Zero runs cost a word
+// test per eight pixels, so an outline costs little more than its length; fully covered runs of
+// an opaque colour are plain stores, so a filled shape costs little more than a fill.
 void Blend(Bitmap& target, Point at, Rect box, uint8_t const* mask, int mask_stride, Paint paint)
 {
+    bool const opaque = paint.alpha == 255;
+    SolidRun const run(paint);
     for (int y = box.top; y < box.bottom; ++y) {
         uint8_t const* m = mask + size_t(y) * size_t(mask_stride);
         uint8_t* row = target.row(at.y + y) + size_t(at.x) * 3;
-        int x = box.left;
-        while (x < box.right) {
-            uint64_t eight;
-            if (x + 8 <= box.right && (std::memcpy(&eight, m + x, 8), eight == 0)) {
-                x += 8;
+        for (int x = NextCovered(m, box.left, box.right); x < box.right; x = NextCovered(m, x, box.right)) {
+            uint8_t* px = row + size_t(x) * 3;
+            if (m[x] == 255 && opaque) {
+                int const end = FullRunEnd(m, x, box.right);
+                run.store(px, end - x);
+                x = end;
                 continue;
             }
-            unsigned const coverage = m[x];
-            if (coverage) {
-                unsigned const alpha = paint.alpha == 255 ? coverage : (coverage * paint.alpha + 127) / 255;
-                uint8_t* px = row + size_t(x) * 3;
-                px[0] = Mix(paint.blue, px[0], alpha);
-                px[1] = Mix(paint.green, px[1], alpha);
-                px[2] = Mix(paint.red, px[2], alpha);
-            }
+            unsigned const alpha = opaque ? m[x] : (m[x] * paint.alpha + 127) / 255;
+            px[0] = Mix(paint.blue, px[0], alpha);
+            px[1] = Mix(paint.green, px[1], alpha);
+            px[2] = Mix(paint.red, px[2], alpha);
             ++x;
         }
     }
@@ -109,11 +166,18 @@ void RasterisePath(Dc& dc, Paint paint, CoverStyle style, PathBuilder build, voi
     cairo_set_line_width(cr, style.line_width);
     build(cr, context);
 
+    // The path's own box, kept by cairo as the path grows, costs nothing; cairo's fill and
+    // stroke extents would tessellate the path once more. A stroke reaches half its width past
+    // the path, and our strokes (lines, smooth closed curves) have no sharp mitres: one width
+    // of margin holds them.
     double x1, y1, x2, y2;
-    if (style.cover == Cover::Fill)
-        cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
-    else
-        cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    if (style.cover == Cover::Stroke) {
+        x1 -= style.line_width;
+        y1 -= style.line_width;
+        x2 += style.line_width;
+        y2 += style.line_width;
+    }
     Rect const box = DeviceBox(cr, x1, y1, x2, y2, {clip.width(), clip.height()});
     if (!box.empty()) {
         // Whatever earlier calls left in the mask outside their own boxes is never read.

@@ -1,0 +1,115 @@
+// The drawing calls at the colour circle's size, 150 by 150: the baseline for speed work.
+
+#include "platform/gfx/font.h"
+#include "platform/gfx/graphics.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace gfx;
+
+constexpr int kSize = 150;
+
+Bitmap Disc()
+{
+    Bitmap b(kSize, kSize);
+    b.fill(RGB(255, 255, 255));
+    return b;
+}
+
+// The palette's outer ring: 256 aliased slivers, recolouring the brush after each.
+void BM_PaletteRingOf256Pies(benchmark::State& state)
+{
+    Bitmap b = Disc();
+    Dc dc(b);
+    for (auto _ : state) {
+        Graphics g(dc);
+        SolidBrush brush(0xFF000000);
+        float start = 0;
+        for (uint32_t i = 0; i < 256; ++i) {
+            g.fill_pie(brush, 0, 0, kSize - 2, kSize - 2, start, 1.40625f);
+            brush.set_color(0xFF000000u | i * 0x010101u);
+            start += 1.40625f;
+        }
+        benchmark::DoNotOptimize(b.data());
+    }
+}
+BENCHMARK(BM_PaletteRingOf256Pies);
+
+void BM_AntiAliasedCircleOutline(benchmark::State& state)
+{
+    Bitmap b = Disc();
+    Dc dc(b);
+    Pen const pen(0xFFC0C0C0);
+    for (auto _ : state) {
+        Graphics g(dc);
+        g.set_smoothing_mode(SmoothingMode::AntiAlias);
+        g.draw_ellipse(pen, 0, 0, kSize - 2, kSize - 2);
+        benchmark::DoNotOptimize(b.data());
+    }
+}
+BENCHMARK(BM_AntiAliasedCircleOutline);
+
+// The marker's hue line at 45 degrees, centre to rim.
+void BM_AntiAliasedLine(benchmark::State& state)
+{
+    Bitmap b = Disc();
+    Dc dc(b);
+    Pen const pen(0xFF808080);
+    for (auto _ : state) {
+        Graphics g(dc);
+        g.set_smoothing_mode(SmoothingMode::AntiAlias);
+        g.draw_line(pen, 74, 74, 126, 22);
+        benchmark::DoNotOptimize(b.data());
+    }
+}
+BENCHMARK(BM_AntiAliasedLine);
+
+void BM_AliasedFilledDisc(benchmark::State& state)
+{
+    Bitmap b = Disc();
+    Dc dc(b);
+    SolidBrush const brush(0xFF404040);
+    for (auto _ : state) {
+        Graphics g(dc);
+        g.fill_ellipse(brush, 0, 0, kSize - 2, kSize - 2);
+        benchmark::DoNotOptimize(b.data());
+    }
+}
+BENCHMARK(BM_AliasedFilledDisc);
+
+void BM_TextLabel(benchmark::State& state)
+{
+    auto const font = Font::get({"MS Sans Serif", 12, FontBold, 0, DEFAULT_CHARSET});
+    Bitmap b = Disc();
+    Dc dc(b);
+    for (auto _ : state) {
+        font->draw_text(dc, 4, 4, "R-", RGB(255, 0, 0));
+        benchmark::DoNotOptimize(b.data());
+    }
+}
+BENCHMARK(BM_TextLabel);
+
+void BM_TextExtent(benchmark::State& state)
+{
+    auto const font = Font::get({"Courier New", 8, FontBold, 0, RUSSIAN_CHARSET});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(font->text_extent("FF8000"));
+}
+BENCHMARK(BM_TextExtent);
+
+// A whole disc bitmap onto a device context, as each pick and each paint does.
+void BM_WholeBitmapCopy(benchmark::State& state)
+{
+    Bitmap const src = Disc();
+    Bitmap b(kSize, kSize);
+    Dc dc(b);
+    for (auto _ : state) {
+        dc.draw_bitmap(src, 0, 0);
+        benchmark::DoNotOptimize(b.data());
+    }
+}
+BENCHMARK(BM_WholeBitmapCopy);
+
+}
