@@ -3,6 +3,7 @@
 #   window       the probe's window is found by its title, sits where the window system put
 #                it, passes clicks and keys to its child, shows the child's pixels, and ends
 #                with code 0 on a close request
+#   alt-f4       Alt+F4 is a close request too, with no window manager to turn it into one
 #   box          a message box shown before any window exists draws its text (in the C
 #                locale too) and returns once dismissed with Return
 #   no-display   without a display the probe says so in one line and exits non-zero
@@ -114,6 +115,15 @@ check_window() {
     [ "$E2E_RC" = 0 ] || fail "after the close request the probe ended with $E2E_RC: $(cat "$E2E_TMP/err")"
 }
 
+check_alt_f4() {
+    start_xvfb 1024x768x24
+    start_probe
+    # The window is gone before xdotool sends the releases, which it then reports as errors.
+    xdotool key --window "$wid" alt+F4 2>/dev/null
+    wait_for_exit "$probe_pid" 10
+    [ "$E2E_RC" = 0 ] || fail "after Alt+F4 the probe ended with $E2E_RC: $(cat "$E2E_TMP/err")"
+}
+
 check_box() {
     start_xvfb 1024x768x24
     LC_ALL=C "$probe" --box >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
@@ -166,6 +176,7 @@ check_server_lost() {
 
 case $case_name in
     window) check_window ;;
+    alt-f4) check_alt_f4 ;;
     box) check_box ;;
     no-display) check_no_display ;;
     server-lost) check_server_lost ;;
