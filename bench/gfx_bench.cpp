@@ -18,13 +18,25 @@ Bitmap Disc()
     return b;
 }
 
-// The palette's outer ring: 256 aliased slivers, recolouring the brush after each.
-void BM_PaletteRingOf256Pies(benchmark::State& state)
+// Times draw(graphics) on a fresh graphics object over one disc-sized bitmap, as the program
+// makes one per drawing pass.
+template<class Draw>
+void OnDisc(benchmark::State& state, SmoothingMode mode, Draw draw)
 {
     Bitmap b = Disc();
     Dc dc(b);
     for (auto _ : state) {
         Graphics g(dc);
+        g.set_smoothing_mode(mode);
+        draw(g);
+        benchmark::DoNotOptimize(b.data());
+    }
+}
+
+// The palette's outer ring: 256 aliased slivers, recolouring the brush after each.
+void BM_PaletteRingOf256Pies(benchmark::State& state)
+{
+    OnDisc(state, SmoothingMode::Default, [](Graphics& g) {
         SolidBrush brush(0xFF000000);
         float start = 0;
         for (uint32_t i = 0; i < 256; ++i) {
@@ -32,50 +44,29 @@ void BM_PaletteRingOf256Pies(benchmark::State& state)
             brush.set_color(0xFF000000u | i * 0x010101u);
             start += 1.40625f;
         }
-        benchmark::DoNotOptimize(b.data());
-    }
+    });
 }
 BENCHMARK(BM_PaletteRingOf256Pies);
 
 void BM_AntiAliasedCircleOutline(benchmark::State& state)
 {
-    Bitmap b = Disc();
-    Dc dc(b);
     Pen const pen(0xFFC0C0C0);
-    for (auto _ : state) {
-        Graphics g(dc);
-        g.set_smoothing_mode(SmoothingMode::AntiAlias);
-        g.draw_ellipse(pen, 0, 0, kSize - 2, kSize - 2);
-        benchmark::DoNotOptimize(b.data());
-    }
+    OnDisc(state, SmoothingMode::AntiAlias, [&](Graphics& g) { g.draw_ellipse(pen, 0, 0, kSize - 2, kSize - 2); });
 }
 BENCHMARK(BM_AntiAliasedCircleOutline);
 
 // The marker's hue line at 45 degrees, centre to rim.
 void BM_AntiAliasedLine(benchmark::State& state)
 {
-    Bitmap b = Disc();
-    Dc dc(b);
     Pen const pen(0xFF808080);
-    for (auto _ : state) {
-        Graphics g(dc);
-        g.set_smoothing_mode(SmoothingMode::AntiAlias);
-        g.draw_line(pen, 74, 74, 126, 22);
-        benchmark::DoNotOptimize(b.data());
-    }
+    OnDisc(state, SmoothingMode::AntiAlias, [&](Graphics& g) { g.draw_line(pen, 74, 74, 126, 22); });
 }
 BENCHMARK(BM_AntiAliasedLine);
 
 void BM_AliasedFilledDisc(benchmark::State& state)
 {
-    Bitmap b = Disc();
-    Dc dc(b);
     SolidBrush const brush(0xFF404040);
-    for (auto _ : state) {
-        Graphics g(dc);
-        g.fill_ellipse(brush, 0, 0, kSize - 2, kSize - 2);
-        benchmark::DoNotOptimize(b.data());
-    }
+    OnDisc(state, SmoothingMode::Default, [&](Graphics& g) { g.fill_ellipse(brush, 0, 0, kSize - 2, kSize - 2); });
 }
 BENCHMARK(BM_AliasedFilledDisc);
 

@@ -85,6 +85,16 @@ Rect Touched(Bitmap const& b, COLORREF back)
 
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 
+// Black text at (2, 2) on white paper.
+Bitmap Written(Font const& font, std::string_view text, int width, int height)
+{
+    Bitmap b(width, height);
+    b.fill(kPaper);
+    Dc dc(b);
+    font.draw_text(dc, 2, 2, text, 0);
+    return b;
+}
+
 TEST(Font, TextIsDrawnAntiAliasedInsideItsCellAndInsideTheClip)
 {
     auto const font = Font::get({"MS Sans Serif", 12, 0, 0, DEFAULT_CHARSET});
@@ -133,12 +143,8 @@ TEST(Font, UnderlineAndStrikeOutRunUnderTheWholeText)
         auto const styled = Font::get({"MS Sans Serif", 12, c.style, 0, DEFAULT_CHARSET});
         ASSERT_EQ(styled->text_extent("o o"), plain->text_extent("o o"));
         int const width = plain->text_extent("o o").width;
-        Bitmap with(60, 30), without(60, 30);
-        with.fill(kPaper);
-        without.fill(kPaper);
-        Dc dc_with(with), dc_without(without);
-        styled->draw_text(dc_with, 2, 2, "o o", 0);
-        plain->draw_text(dc_without, 2, 2, "o o", 0);
+        Bitmap const with = Written(*styled, "o o", 60, 30);
+        Bitmap const without = Written(*plain, "o o", 60, 30);
         // Some row differs between the two, dark over the whole advance (the gap included).
         int bar_row = -1;
         for (int y = 0; y < 30 && bar_row < 0; ++y) {
@@ -162,12 +168,8 @@ TEST(Font, CyrillicTextIsReadInItsOwnCodePage)
     EXPECT_EQ(cyrillic->charset(), RUSSIAN_CHARSET);
     // 0xC6 is a Cyrillic capital in one and a Latin ligature in the other: both are drawn, and
     // differently.
-    Bitmap a(20, 20), b(20, 20);
-    a.fill(kPaper);
-    b.fill(kPaper);
-    Dc da(a), db(b);
-    cyrillic->draw_text(da, 2, 2, "\xC6", 0);
-    western->draw_text(db, 2, 2, "\xC6", 0);
+    Bitmap const a = Written(*cyrillic, "\xC6", 20, 20);
+    Bitmap const b = Written(*western, "\xC6", 20, 20);
     EXPECT_FALSE(Touched(a, kPaper).empty());
     EXPECT_FALSE(Touched(b, kPaper).empty());
     EXPECT_NE(a, b);
