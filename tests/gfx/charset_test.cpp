@@ -13,7 +13,7 @@ TEST(Charset, AnsiBytesBecomeUtf8InTheCodePageOfTheCharacterSet)
         {"", RUSSIAN_CHARSET, ""},
         {"\x80", DEFAULT_CHARSET, "\u20AC"},                  // euro sign
         {"\xC0\xE9\xFF", ANSI_CHARSET, "\u00C0\u00E9\u00FF"},  // Latin-1 half of 1252
-        {"\x9F\x81", DEFAULT_CHARSET, "\u0178\u0081"},         // 1252's specials; 0x81 is undefined
+        {"\x9F\x81", DEFAULT_CHARSET, "\u0178\u0081"},         // 1252's extra letters; 0x81 is undefined
         {"\xC0\xFF\xA8\xB8", RUSSIAN_CHARSET, "\u0410\u044F\u0401\u0451"},   // А я Ё ё
         {"\xB9\x80\x98", RUSSIAN_CHARSET, "\u2116\u0402\u0098"},  // № Ђ, and 1251's one gap
         {"\xC0", 238, "\u00C0"},                               // other sets read as 1252
