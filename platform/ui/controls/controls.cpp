@@ -1,0 +1,51 @@
+#include "platform/ui/controls/controls.h"
+
+#include "platform/gfx/syscolor.h"
+#include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/static.h"
+
+namespace ui {
+
+void InitCommonControlsEx()
+{
+    RegisterStaticClass();
+    RegisterEditClass();
+}
+
+void TextControl::set_text_color(COLORREF colour)
+{
+    if (m_text_color == colour)
+        return;
+    m_text_color = colour;
+    invalidate();
+}
+
+gfx::Font const& TextControl::text_font() const
+{
+    if (font())
+        return *font();
+    static std::shared_ptr<gfx::Font const> const system_font = gfx::Font::get(gfx::TFontRec{"MS Sans Serif", 8});
+    return *system_font;
+}
+
+COLORREF TextControl::drawn_text_color() const
+{
+    return enabled() ? gfx::ResolveColor(m_text_color) : gfx::GetSysColor(gfx::COLOR_GRAYTEXT);
+}
+
+void TextControl::notify_parent(uint16_t code)
+{
+    if (Window* p = parent())
+        p->send(WM_COMMAND, MAKEWPARAM(uint16_t(id()), code), LParamFromWindow(this));
+}
+
+bool SetControlTextColor(Window* control, COLORREF colour)
+{
+    auto* text = dynamic_cast<TextControl*>(control);
+    if (!text)
+        return false;
+    text->set_text_color(colour);
+    return true;
+}
+
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The standard controls: the registration of their window classes, and what the controls that
+// draw text have in common.
+
+#include "platform/gfx/font.h"
+#include "platform/ui/window.h"
+
+#include <cstdint>
+
+namespace ui {
+
+// Registers the window classes of the standard controls ("STATIC", "EDIT", ...). Registering
+// again replaces each class with itself, so a second call does no harm.
+void InitCommonControlsEx();
+
+// A control that draws text in its font and its text colour on its background colour.
+class TextControl : public Window {
+public:
+    // A system colour is kept as given and resolved when drawn; a change repaints.
+    COLORREF text_color() const { return m_text_color; }
+    void set_text_color(COLORREF colour);
+
+protected:
+    // The window's font; the system's dialog font while the window has none.
+    gfx::Font const& text_font() const;
+    // The text colour resolved; grey while the window is disabled.
+    COLORREF drawn_text_color() const;
+    // WM_COMMAND to the parent: MAKEWPARAM(id, code), lParam this window.
+    void notify_parent(uint16_t code);
+
+private:
+    COLORREF m_text_color = 0xFF000008;   // the system's window text colour
+};
+
+// Sets the text colour of a standard control that draws text; answers false for any other window.
+bool SetControlTextColor(Window* control, COLORREF colour);
+
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The static control, class "STATIC": its window text drawn in its font and text colour on its
+// background colour, aligned by SS_LEFT, SS_CENTER or SS_RIGHT and broken between words to fit
+// its width, or one line per line of text with SS_LEFTNOWORDWRAP and SS_SIMPLE. Without
+// SS_NOPREFIX an '&' underlines the character after it and "&&" shows one '&'. Other types
+// (icons, frames, pictures) draw nothing but their background.
+//
+// Without SS_NOTIFY the control lets the mouse through to what lies below it, as a caption
+// does; with it the control takes mouse input, and a quick second click is a double-click.
+// A paint hook installed on the window replaces the caption drawing (a component drawing its
+// own picture in a static control), while the background is still erased first.
+//
+// The SS_* styles are in platform/ui/styles.h.
+
+#include "platform/ui/controls/controls.h"
+
+namespace ui {
+
+class StaticControl : public TextControl {
+public:
+    bool wants_double_clicks() const override;
+    bool transparent_to_mouse() const override;
+
+protected:
+    LRESULT wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam) override;
+    void on_paint(gfx::Dc& dc) override;
+    void on_text_changed() override { invalidate(); }
+};
+
+// Registers "STATIC"; InitCommonControlsEx does it with the other standard controls.
+void RegisterStaticClass();
+
+}
