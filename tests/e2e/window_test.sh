@@ -5,7 +5,7 @@
 #                with code 0 on a close request
 #   alt-f4       Alt+F4 is a close request too, with no window manager to turn it into one
 #   box          a message box shown before any window exists draws its text (in the C
-#                locale too) and returns once dismissed with Return
+#                locale too) and returns once dismissed with Return; TERM ends it too
 #   no-display   without a display the probe says so in one line and exits non-zero
 #   server-lost  killing the X server under the waiting probe ends it at once, in one line
 set -uo pipefail
@@ -130,19 +130,39 @@ check_box() {
     probe_pid=$!
     e2e_track_pid "$probe_pid"
     wid=$(wait_for_tree_window "Chromoring box test")
+    wait_until_viewable "$wid"
     local x y w h
     read -r x y w h <<<"$(client_geometry "$wid")"
-    local shot=$E2E_TMP/box.png
-    screenshot "$shot"
-    # The text sits in the upper half, light on the box's dark face: some of its pixels must be lit.
-    local lit
-    lit=$(convert "$shot" -crop "${w}x$((h / 2))+$x+$y" +repage -colorspace Gray -threshold 60% -format '%[fx:mean]' info:)
-    awk -v m="$lit" 'BEGIN { exit !(m > 0.005) }' || {
-        cp "$shot" "${CHROMORING_ARTIFACTS:-$E2E_TMP}/window_test_box.png" 2>/dev/null
-        fail "the message box shows no text (lit share $lit)"; }
-    xdotool key --window "$wid" Return 2>/dev/null   # xdotool warns that nothing has the focus
-    wait_for_exit "$probe_pid" 10
+    # The text sits in the upper half, light on the box's dark face: some of its pixels must be
+    # lit. The box draws when it is first exposed, a moment after it is mapped.
+    local shot=$E2E_TMP/box.png lit deadline=$((SECONDS + 10))
+    while :; do
+        screenshot "$shot"
+        lit=$(convert "$shot" -crop "${w}x$((h / 2))+$x+$y" +repage -colorspace Gray -threshold 60% -format '%[fx:mean]' info:)
+        awk -v m="$lit" 'BEGIN { exit !(m > 0.005) }' && break
+        [ $SECONDS -lt $deadline ] || {
+            cp "$shot" "${CHROMORING_ARTIFACTS:-$E2E_TMP}/window_test_box.png" 2>/dev/null
+            fail "the message box shows no text (lit share $lit)"; }
+        sleep 0.1
+    done
+    # Return until the box is gone: a key sent while the box is still settling may be lost.
+    # xdotool warns each time that nothing has the focus.
+    deadline=$((SECONDS + 10))
+    while kill -0 "$probe_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+        xdotool key --window "$wid" Return 2>/dev/null
+        sleep 0.3
+    done
+    wait_for_exit "$probe_pid" 5
     [ "$E2E_RC" = 0 ] || fail "after Return the box's probe ended with $E2E_RC: $(cat "$E2E_TMP/err")"
+
+    # While a box waits, TERM still ends the process.
+    "$probe" --box >/dev/null 2>&1 &
+    probe_pid=$!
+    e2e_track_pid "$probe_pid"
+    wait_until_viewable "$(wait_for_tree_window "Chromoring box test")"
+    kill -TERM "$probe_pid"
+    wait_for_exit "$probe_pid" 10
+    [ "$E2E_RC" = 143 ] || fail "TERM during a message box gave $E2E_RC, not the end by the signal"
 }
 
 check_no_display() {

@@ -6,6 +6,7 @@
 #   e2e_track_pid PID            a process to kill at exit if it is still running
 #   wait_for_window TITLE [S]    prints the id of the window titled exactly TITLE (waits S s, default 10)
 #   wait_for_tree_window TITLE [S]  the same for windows xdotool does not find (SDL's message box)
+#   wait_until_viewable WID [S]  waits until the window is mapped and visible
 #   client_geometry WID          prints "X Y WIDTH HEIGHT": the client area on the screen
 #   screenshot FILE [WID]        writes the screen (or one window) as an image
 #   pixel_at FILE X Y            prints the pixel as RRGGBB, upper case
@@ -27,10 +28,23 @@ fail() {
     exit 1
 }
 
+# Asks a process to end, and forces it after a few seconds: a test must never hang on one.
+_e2e_end() {
+    local pid=$1 i
+    kill "$pid" 2>/dev/null || return 0
+    for i in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
 _e2e_cleanup() {
     local pid
     for pid in "${E2E_PIDS[@]}"; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        _e2e_end "$pid"
     done
     stop_xvfb
     [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
@@ -63,7 +77,7 @@ start_xvfb() {
 
 stop_xvfb() {
     if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+        _e2e_end "$XVFB_PID"
         XVFB_PID=""
     fi
     return 0
@@ -86,6 +100,15 @@ wait_for_tree_window() {
         sleep 0.05
     done
     echo "$wid"
+}
+
+wait_until_viewable() {
+    local wid=$1 seconds=${2:-10}
+    local deadline=$((SECONDS + seconds))
+    until xwininfo -id "$wid" 2>/dev/null | grep -q 'Map State: IsViewable'; do
+        [ $SECONDS -lt $deadline ] || fail "window $wid was not shown within $seconds s"
+        sleep 0.05
+    done
 }
 
 client_geometry() {

@@ -140,6 +140,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The window system asks for the close itself; SDL must not add a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SDL would turn Ctrl+C and TERM into a quit event, which nobody reads while a message
+    // box is up: the process could then not be stopped. They keep their usual effect.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
     // SDL asks the session bus for an input method. Where no bus is named (a bare X server,
     // a remote session) libdbus would fork dbus-launch to find one, and could leave a bus
@@ -282,9 +285,6 @@ void SdlDisplay::present(gfx::Bitmap const& pixels, Rect changed)
 std::optional<Event> SdlDisplay::translate(SDL_Event const& e)
 {
     switch (e.type) {
-    case SDL_QUIT:
-        // A terminal's Ctrl+C or a TERM signal: ask the way the close button does.
-        return Simple(Event::Kind::Close, e.quit.timestamp);
     case SDL_WINDOWEVENT:
         if (e.window.windowID != m_window_id)
             return std::nullopt;
