@@ -81,10 +81,12 @@ check_window() {
     grep -q "^click $child_w " "$E2E_TMP/out" && fail "the child got a click that landed on the form"
 
     # Keys reach the focused child as virtual-key codes, typed letters as characters.
-    xdotool key --window "$wid" Home Prior ctrl+a
-    expect_line '^key 36$'
-    expect_line '^key 33$'
-    expect_line '^key 65$'
+    # The keypad's 8 moves up while Num Lock is off, as it is in a fresh Xvfb.
+    xdotool key --window "$wid" Home Prior Delete F5 KP_Up ctrl+a
+    local vk
+    for vk in 36 33 46 116 38 65; do
+        expect_line "^key $vk\$"
+    done
     xdotool type --window "$wid" 'q'
     expect_line '^char 113$'
 
