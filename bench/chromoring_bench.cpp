@@ -1,0 +1,84 @@
+// The colour circle's hot paths: the wheel raster at several sizes next to a bare loop of the
+// same per-pixel arithmetic, a pick, and a brightness change.
+
+#include "chromoring/colour.h"
+#include "chromoring/wheel.h"
+#include "platform/base/arith.h"
+#include "platform/display/headless.h"
+#include "platform/ui/application.h"
+#include "platform/ui/window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// A white main window with the circle's place on it, as the program has them.
+struct Stage {
+    Stage()
+        : app(std::make_unique<display::HeadlessDisplay>(base::Size{2200, 2200}))
+    {
+        main = ui::CreateWindowEx(0, "window", "Bench", ui::WS_CAPTION | ui::WS_VISIBLE,
+                                  base::Rect::from_size(0, 0, 2150, 2150), nullptr);
+        main->set_background(RGB(255, 255, 255));
+        control = ui::CreateWindowEx(0, "window", "", ui::WS_CHILD | ui::WS_VISIBLE,
+                                     base::Rect::from_size(15, 15, 2048, 2048), main);
+    }
+
+    ui::Application app;
+    ui::Window* main = nullptr;
+    ui::Window* control = nullptr;
+};
+
+void BM_RenderWheel(benchmark::State& state)
+{
+    Stage stage;
+    int const side = int(state.range(0));
+    int brightness = 255;
+    for (auto _ : state) {
+        std::unique_ptr<gfx::Bitmap> wheel = chromoring::RenderWheel(stage.control, side, brightness);
+        benchmark::DoNotOptimize(wheel->data());
+        brightness = brightness == 255 ? 254 : 255;
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(side) * side);
+}
+BENCHMARK(BM_RenderWheel)->Arg(150)->Arg(600)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+// The disc's arithmetic and nothing else: one square root, one arctangent and one HSVToPixel
+// for each pixel inside, into a buffer made once.
+void BM_BareDiscLoop(benchmark::State& state)
+{
+    int const side = int(state.range(0));
+    int const r = (side - 1) / 2;
+    int const r2 = r * r;
+    std::vector<uint8_t> buffer(size_t(side) * size_t(side) * 3);
+    int brightness = 255;
+    for (auto _ : state) {
+        for (int y = side - 1; y >= 0; --y) {
+            uint8_t* px = buffer.data() + size_t(y) * size_t(side) * 3;
+            int const dy = y - r;
+            for (int x = 0; x < side; ++x, px += 3) {
+                int const dx = x - r;
+                int const d = dx * dx + dy * dy;
+                if (d > r2)
+                    continue;
+                int32_t const s = base::Round(std::sqrt(double(d)) * 255 / r);
+                int32_t hue = base::Round((std::atan2(double(dx), double(dy)) / std::numbers::pi + 1) * 180) + 90;
+                if (hue > 360)
+                    hue -= 360;
+                chromoring::HSVToPixel(hue, s, brightness, px);
+            }
+        }
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+        brightness = brightness == 255 ? 254 : 255;
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(side) * side);
+}
+BENCHMARK(BM_BareDiscLoop)->Arg(150)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+}
