@@ -164,8 +164,7 @@ int EditControl::position_at(int x) const
 Rect EditControl::caret_rect() const
 {
     std::string const s = shown();
-    int x = text_left(s) + width_of(std::string_view(s).substr(0, size_t(m_caret)));
-    x = std::clamp(x, 0, std::max(0, client_size().width - 1));
+    int const x = text_left(s) + width_of(std::string_view(s).substr(0, size_t(m_caret)));
     int const top = text_top();
     return {x, top, x + 1, top + text_font().height()};
 }
