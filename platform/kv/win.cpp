@@ -1,0 +1,152 @@
+#include "platform/kv/win.h"
+
+#include "platform/gfx/syscolor.h"
+#include "platform/ui/controls/controls.h"
+
+#include <algorithm>
+#include <string>
+
+namespace kv {
+
+TKVWin::TKVWin(TKVWin* parent)
+    : Color(parent ? parent->Color : clBtnFace)
+    , m_parent(parent)
+{
+    if (m_parent)
+        m_parent->m_children.push_back(this);
+}
+
+TKVWin::~TKVWin()
+{
+    for (TKVWin* child : m_children)
+        child->m_parent = nullptr;
+    if (m_parent)
+        std::erase(m_parent->m_children, this);
+    ui::Window* const w = Control;
+    Control = nullptr;
+    // A window that went with its parent, or with the application, is not destroyed again.
+    if (!w || !ui::IsWindow(w))
+        return;
+    // Nothing may call back into this component while its window goes.
+    w->message_hook = std::move(m_previous_hook);
+    w->on_mouse_down = nullptr;
+    w->on_mouse_up = nullptr;
+    w->on_mouse_move = nullptr;
+    w->on_double_click = nullptr;
+    w->on_mouse_wheel = nullptr;
+    w->on_paint_hook = nullptr;
+    ui::DestroyWindow(w);
+}
+
+bool TKVWin::ChildrenStart3D() const
+{
+    switch (BorderMode) {
+    case BorderMode3D: return true;
+    case BorderModeFlat: return false;
+    default: return Start3D();
+    }
+}
+
+ui::Window* TKVWin::CreateControl(ui::Window* parent)
+{
+    return ui::CreateWindowEx(0, "window", "", ui::WS_CHILD | ui::WS_CLIPSIBLINGS, {}, parent);
+}
+
+void TKVWin::Init()
+{
+    if (!Control)
+        Control = CreateControl(ParentWindow());
+    if (!Control)
+        throw ui::WindowError("a component could not create its window");
+    InstallMessageHook();
+    ApplyBorder();
+    Control->move(Left, Top, Width, Height);
+    Control->set_background(gfx::ResolveColor(Color));
+    Control->set_font(gfx::Font::get(Font));
+    ui::SetControlTextColor(Control, Font.color);
+    Control->enable(Enabled);
+    if (ShowsAtInit())
+        Control->show(Visible);
+    InstallMouseHandlers();
+}
+
+void TKVWin::ApplyBorder()
+{
+    uint32_t style = Control->style();
+    uint32_t ex = Control->ex_style();
+    // Inside a caption the border bit belongs to the title bar, not to a plain border.
+    bool const plain_border_bit = (style & ui::WS_DLGFRAME) == 0;
+    if (BorderMode == BorderMode3D) {
+        ex |= ui::WS_EX_CLIENTEDGE;
+        if (plain_border_bit)
+            style &= ~ui::WS_BORDER;
+        switch (FrameStyle) {
+        case FrameStyleNone: ex = 0; break;
+        case FrameStyleStatic: ex = ui::WS_EX_STATICEDGE; break;
+        case FrameStyleDialog: ex = ui::WS_EX_DLGMODALFRAME; break;
+        case FrameStyleSunkenDialog: ex = ui::WS_EX_CLIENTEDGE | ui::WS_EX_DLGMODALFRAME; break;
+        default: break;
+        }
+    } else if (BorderMode == BorderModeFlat && (ex & ui::WS_EX_CLIENTEDGE)) {
+        ex &= ~ui::WS_EX_CLIENTEDGE;
+        style |= ui::WS_BORDER;
+    }
+    Control->set_style(style);
+    Control->set_ex_style(ex);
+}
+
+void TKVWin::InstallMessageHook()
+{
+    m_previous_hook = std::move(Control->message_hook);
+    Control->message_hook = [this](ui::Window& w, UINT msg, WPARAM wparam, LPARAM lparam) -> std::optional<LRESULT> {
+        std::optional<LRESULT> answer;
+        if (m_previous_hook)
+            answer = m_previous_hook(w, msg, wparam, lparam);
+        if (!answer)
+            answer = ControlMessage(msg, wparam, lparam);
+        // From here on the window is on its way out: the slot no longer names it.
+        if (msg == ui::WM_DESTROY && &w == Control)
+            Control = nullptr;
+        return answer;
+    };
+}
+
+void TKVWin::InstallMouseHandlers()
+{
+    Control->on_mouse_down = [this](ui::Window&, ui::MouseEvent const& e) {
+        if (e.button == 1)
+            m_left_pressed = true;
+    };
+    Control->on_mouse_up = [this](ui::Window& w, ui::MouseEvent const& e) {
+        if (e.button != 1 || !m_left_pressed)
+            return;
+        m_left_pressed = false;
+        if (w.client_rect().contains({e.x, e.y}))
+            Fire(onClick, NullData());
+    };
+    Control->on_double_click = [this](ui::Window&, ui::MouseEvent const&) { Fire(onDblClick, NullData()); };
+    Control->on_mouse_wheel = [this](ui::Window&, ui::MouseEvent const& e) {
+        Fire(onMouseWheel, IntegerData(e.wheel_delta));
+    };
+}
+
+std::optional<LRESULT> TKVWin::ControlMessage(UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    if (msg != ui::WM_COMMAND && msg != ui::WM_HSCROLL && msg != ui::WM_VSCROLL)
+        return std::nullopt;
+    ui::Window* const from = ui::WindowFromLParam(lparam);
+    if (!from)
+        return std::nullopt;
+    auto const it = std::find_if(m_children.begin(), m_children.end(),
+                                 [&](TKVWin const* c) { return c->Control == from; });
+    if (it == m_children.end())
+        return std::nullopt;
+    return (*it)->ControlReport(msg, wparam, lparam);
+}
+
+std::optional<LRESULT> TKVWin::ControlReport(UINT, WPARAM, LPARAM)
+{
+    return std::nullopt;
+}
+
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The base of every windowed component: its window (the control), the settings that every
+// window has, the default mouse events, and the reports that a child's window sends to its
+// parent window, handed to the child's component.
+//
+// A component is created with its parent component, its settings are assigned field by field,
+// then Init() creates the window (unless a derived class put one into Control already) and
+// applies them. The window belongs to the window tree; the component destroys it when the
+// component goes, unless the window is already gone (with its parent, or with the application).
+
+#include "platform/base/types.h"
+#include "platform/gfx/font.h"
+#include "platform/kv/runtime.h"
+#include "platform/ui/window.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kv {
+
+// Colour settings that name a system colour: high byte 0xFF, the index in the low byte.
+inline constexpr COLORREF clBtnFace = 0xFF00000F;
+inline constexpr COLORREF clWindow = 0xFF000005;
+inline constexpr COLORREF clWindowText = 0xFF000008;
+
+// Border modes.
+inline constexpr int BorderMode3D = 0;        // sunken client edge, no one-pixel border
+inline constexpr int BorderModeFlat = 1;      // a three-dimensional control gets a plain border instead
+inline constexpr int BorderModeDefault = 2;   // the window keeps what its class gives it
+
+// Frame styles, applied with border mode 0 only; each but 0 replaces the whole extended style.
+inline constexpr int FrameStyleKeep = 0;
+inline constexpr int FrameStyleNone = 1;            // 0
+inline constexpr int FrameStyleStatic = 2;          // WS_EX_STATICEDGE
+inline constexpr int FrameStyleDialog = 3;          // WS_EX_DLGMODALFRAME
+inline constexpr int FrameStyleSunkenDialog = 4;    // WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME
+
+class TKVWin : public TKVComponent {
+public:
+    explicit TKVWin(TKVWin* parent);            // the parent component; nullptr for a main form
+    ~TKVWin() override;
+    TKVWin(TKVWin const&) = delete;
+    TKVWin& operator=(TKVWin const&) = delete;
+
+    // Settings, assigned before Init().
+    int Left = 0;                                // in the parent's client coordinates (a main form: on the screen)
+    int Top = 0;
+    int Width = 0;                               // of the window rectangle
+    int Height = 0;
+    COLORREF Color;                              // the parent's colour at creation; without a parent the button face
+    gfx::TFontRec Font{"MS Sans Serif", 8, 0, clWindowText, gfx::DEFAULT_CHARSET};
+    bool Visible = true;
+    bool Enabled = true;
+    int BorderMode = BorderModeDefault;
+    int FrameStyle = FrameStyleKeep;
+
+    // The component's window; null until Init() (or a derived class) makes it, and again once
+    // the window has been destroyed.
+    ui::Window* Control = nullptr;
+
+    TKVWin* Parent() const { return m_parent; }
+    ui::Window* ParentWindow() const { return m_parent ? m_parent->Control : nullptr; }
+
+    // The base set-up: creates the control if there is none yet, then applies position, size,
+    // colour (system colours resolved), font, border mode and frame style, visibility and the
+    // enabled state, and installs the default mouse handlers.
+    virtual void Init();
+
+    // Fired by the default mouse handlers: a left click (press and release over the window) and
+    // a double-click with a null datum, the wheel with the integer delta (WHEEL_DELTA a notch away
+    // from the user).
+    TEventLink onClick;
+    TEventLink onDblClick;
+    TEventLink onMouseWheel;
+
+    // Whether the children of this component start with a three-dimensional edge: not under
+    // border mode 1, and under border mode 2 as this component's own parent decides.
+    bool ChildrenStart3D() const;
+
+protected:
+    // Each component makes its own class of window, hidden, as a child of parent (a main form
+    // gets a null parent). The default is a plain child window.
+    virtual ui::Window* CreateControl(ui::Window* parent);
+
+    // Whether Init() shows a visible control; a main form waits for its start.
+    virtual bool ShowsAtInit() const { return true; }
+
+    // Messages to Control, before its window procedure; an answer ends them there. The default
+    // hands WM_COMMAND, WM_HSCROLL and WM_VSCROLL that name a child component's window in lParam
+    // to that child's ControlReport.
+    virtual std::optional<LRESULT> ControlMessage(UINT msg, WPARAM wparam, LPARAM lparam);
+
+    // A report that Control sent its parent window (WM_COMMAND, WM_HSCROLL, WM_VSCROLL);
+    // the default leaves it to the parent window.
+    virtual std::optional<LRESULT> ControlReport(UINT msg, WPARAM wparam, LPARAM lparam);
+
+    // Whether this component's control starts three-dimensional: as its parent's children do.
+    bool Start3D() const { return !m_parent || m_parent->ChildrenStart3D(); }
+
+private:
+    void InstallMessageHook();
+    void ApplyBorder();
+    void InstallMouseHandlers();
+
+    TKVWin* m_parent = nullptr;                  // not owned; cleared if the parent goes first
+    std::vector<TKVWin*> m_children;             // not owned
+    bool m_left_pressed = false;                 // a left press over the control, for the click
+    // A message hook that was on the control before this component's: it still runs first.
+    std::function<std::optional<LRESULT>(ui::Window&, UINT, WPARAM, LPARAM)> m_previous_hook;
+};
+
+}
