@@ -42,6 +42,16 @@ protected:
         return dynamic_cast<EditControl*>(w);
     }
 
+    // A box that has taken the focus by a click near its left end.
+    EditControl* focused_edit(Rect rect, uint32_t style, std::string_view text = "")
+    {
+        EditControl* e = edit(rect, style, text);
+        settle();
+        click(e, 5, 5);
+        settle();
+        return e;
+    }
+
     Window* label(Rect rect, uint32_t style, std::string_view text)
     {
         Window* w = CreateWindowEx(0, "STATIC", text, WS_CHILD | WS_VISIBLE | style, rect, main);
@@ -223,9 +233,7 @@ TEST_F(ControlsTest, DraggingSelectsWithTheMouseCapturedEvenBeyondTheBox)
 
 TEST_F(ControlsTest, AWritableBoxTypesDeletesPastesAndCutsWithinItsLimit)
 {
-    EditControl* e = edit({20, 20, 160, 44}, ES_AUTOHSCROLL);
-    settle();
-    click(e, 5, 5);
+    EditControl* e = focused_edit({20, 20, 160, 44}, ES_AUTOHSCROLL);
     screen->type("hello");
     settle();
     EXPECT_EQ(e->text(), "hello");
@@ -274,9 +282,7 @@ TEST_F(ControlsTest, AWritableBoxTypesDeletesPastesAndCutsWithinItsLimit)
 
 TEST_F(ControlsTest, WithoutAutoScrollTypingStopsAtTheWidthOfTheBox)
 {
-    EditControl* e = edit({20, 20, 60, 44}, 0);
-    settle();
-    click(e, 5, 5);
+    EditControl* e = focused_edit({20, 20, 60, 44}, 0);
     screen->type("0123456789012345678901234567890123456789");
     settle();
     size_t const kept = e->text().size();
@@ -416,9 +422,7 @@ TEST_F(ControlsTest, AStaticBreaksItsCaptionBetweenWordsUnlessToldNotTo)
 
 TEST_F(ControlsTest, AutoScrollKeepsTheCaretInView)
 {
-    EditControl* e = edit({20, 20, 80, 44}, ES_AUTOHSCROLL);
-    settle();
-    click(e, 5, 5);
+    EditControl* e = focused_edit({20, 20, 80, 44}, ES_AUTOHSCROLL);
     screen->type("0123456789abcdefghijklmnop");
     settle();
     int column = -1;
@@ -432,10 +436,7 @@ TEST_F(ControlsTest, AutoScrollKeepsTheCaretInView)
 
 TEST_F(ControlsTest, TheCaretBlinksWhileThereIsInputAndThenStaysOnWithoutTimers)
 {
-    EditControl* e = edit({20, 20, 80, 44}, ES_READONLY, "255");
-    settle();
-    click(e, 5, 5);
-    settle();
+    EditControl* e = focused_edit({20, 20, 80, 44}, ES_READONLY, "255");
     auto const run_for = [&](uint32_t ms) {
         for (uint32_t t = 0; t < ms; t += 100) {
             screen->advance(100);
