@@ -2,7 +2,9 @@
 
 #include "platform/gfx/syscolor.h"
 #include "platform/ui/controls/edit.h"
+#include "platform/ui/controls/image.h"
 #include "platform/ui/controls/static.h"
+#include "platform/ui/controls/trackbar.h"
 
 namespace ui {
 
@@ -10,6 +12,8 @@ void InitCommonControlsEx()
 {
     RegisterStaticClass();
     RegisterEditClass();
+    RegisterTrackBarClass();
+    RegisterImageClass();
 }
 
 void TextControl::set_text_color(COLORREF colour)

@@ -1,0 +1,26 @@
+#pragma once
+// The image control, class "TKVImage": a window that shows no picture and fills its client area
+// with its background colour. A new colour repaints it; the same colour again does nothing.
+
+#include "platform/ui/window.h"
+
+namespace ui {
+
+inline constexpr char IMAGE_CLASS[] = "TKVImage";
+
+class ImageControl : public Window {
+public:
+    // The background colour, and with it the brush the client is filled with; a system colour
+    // is kept as given and resolved when drawn. Answers whether the colour changed.
+    bool set_color(COLORREF colour);
+    COLORREF color() const { return background(); }
+
+protected:
+    bool on_erase_background(gfx::Dc&) override { return true; }   // the paint fills it all
+    void on_paint(gfx::Dc& dc) override;
+};
+
+// Registers "TKVImage"; InitCommonControlsEx does it with the other standard controls.
+void RegisterImageClass();
+
+}
