@@ -1,0 +1,107 @@
+// The colour circle's set-up, painting, brightness input and data pins.
+
+#include "chromoring/chromoring.h"
+
+#include "chromoring/colour.h"
+#include "chromoring/marker.h"
+#include "chromoring/palette.h"
+#include "chromoring/wheel.h"
+#include "platform/ui/styles.h"
+
+#include <string>
+
+namespace chromoring {
+
+namespace {
+
+// WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP: SS_NOTIFY lets the mouse
+// in and makes a quick second click a double-click.
+constexpr uint32_t kControlStyle = 0x5000018C;
+static_assert(kControlStyle == (ui::WS_CHILD | ui::WS_VISIBLE | ui::SS_NOTIFY | ui::SS_NOPREFIX | ui::SS_LEFTNOWORDWRAP));
+
+}
+
+TKVChromoring::TKVChromoring(kv::TKVWin* parent)
+    : kv::TKVWin(parent)
+{
+}
+
+void TKVChromoring::SetUp()
+{
+    Control = ui::CreateWindowEx(0, "STATIC", "", kControlStyle, base::Rect::from_size(Left, Top, Width, Height),
+                                 ParentWindow());
+    Control->set_double_buffered(true);
+    Control->show(true);
+    Init();   // the base's set-up: position, size, colour, font, visibility, default handlers
+    // The frame covers every pixel of the control, so the control erases nothing: erasing would
+    // flash the background before each frame, and show it during a paint while Redrawing.
+    Control->set_background(CLR_INVALID);
+
+    base::Rect const place = Control->window_rect();
+    Control->move(place.left, place.top, place.width(), place.width());   // square
+    Diameter = Control->window_rect().height();
+
+    FrameBitmap = std::make_unique<gfx::Bitmap>(Diameter, Diameter);
+    PaletteBitmap = std::make_unique<gfx::Bitmap>(Diameter, Diameter);
+    Hue = 180;
+    Brightness = 255;
+    Saturation = 128;
+    WheelBitmap = RenderWheel(Control, Diameter, Brightness);
+    RenderPalette(Control, *PaletteBitmap, Diameter, RingColor);
+    FrameBitmap->copy_from(*WheelBitmap, 0, 0);
+    DrawMarker(Radius(), Hue, Saturation);
+
+    // These replace the base's press, release and move handlers; its double-click and wheel
+    // handlers stay.
+    Control->on_mouse_down = [this](ui::Window& w, ui::MouseEvent const& e) { MouseDown(w, e); };
+    Control->on_mouse_up = [this](ui::Window& w, ui::MouseEvent const& e) { MouseUp(w, e); };
+    Control->on_mouse_move = [this](ui::Window& w, ui::MouseEvent const& e) { MouseMove(w, e); };
+    Control->on_paint_hook = [this](ui::Window& w, gfx::Dc& dc) { PaintFrame(w, dc); };
+}
+
+void TKVChromoring::PaintFrame(ui::Window&, gfx::Dc& dc)
+{
+    if (Redrawing)
+        return;   // a half-built frame is never shown
+    dc.draw_bitmap(*FrameBitmap, 0, 0);
+}
+
+void TKVChromoring::doBrightness(kv::TData& data, uint16_t)
+{
+    int32_t const value = kv::ToInteger(data);
+    Brightness = value > 255 ? 255 : value < 0 ? 0 : value;
+
+    Redrawing = true;
+    WheelBitmap.reset();
+    WheelBitmap = RenderWheel(Control, Diameter, Brightness);
+    if (PaletteMode) {
+        Redrawing = false;   // the palette stays on screen until the next palette pick
+        return;
+    }
+    FrameBitmap->copy_from(*WheelBitmap, 0, 0);
+    DrawMarker(Radius(), Hue, Saturation);
+    Redrawing = false;
+    ShowFrame(Control);
+    PickWheel(LastX, LastY, Control);
+}
+
+void TKVChromoring::Red(kv::TData& data, uint16_t) { data = kv::IntegerData(GetRValue(CurrentColor)); }
+void TKVChromoring::Green(kv::TData& data, uint16_t) { data = kv::IntegerData(GetGValue(CurrentColor)); }
+void TKVChromoring::Blue(kv::TData& data, uint16_t) { data = kv::IntegerData(GetBValue(CurrentColor)); }
+void TKVChromoring::HexColor(kv::TData& data, uint16_t) { data = kv::StringData(ColorToHex(CurrentColor)); }
+
+void TKVChromoring::DrawMarker(int32_t R, int32_t hue, int32_t saturation)
+{
+    chromoring::DrawMarker(*FrameBitmap, {RingColor, MarkerColor, PaletteMarkerColor}, PaletteMode, R, hue, saturation);
+}
+
+void TKVChromoring::ShowFrame(ui::Window* target)
+{
+    // At once, without waiting for a paint; it reaches the screen at the next presentation.
+    if (!target)
+        return;
+    gfx::Dc dc = target->dc();
+    dc.draw_bitmap(*FrameBitmap, 0, 0);
+}
+
+}

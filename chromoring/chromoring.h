@@ -1,0 +1,83 @@
+#pragma once
+// TKVChromoring, the colour circle: a square control on which the user picks a colour from a
+// hue-saturation disc (Wheel mode) or from a disc of grey sectors (Palette mode).
+//
+// Three bitmaps of one size: WheelBitmap and PaletteBitmap hold the two discs, FrameBitmap what
+// the screen shows, a copy of one disc with the marker over it. The per-pixel wheel raster runs
+// only in SetUp and doBrightness; a pick copies a disc, draws the marker and paints.
+
+#include "platform/base/types.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/kv/data.h"
+#include "platform/kv/runtime.h"
+#include "platform/kv/win.h"
+#include "platform/ui/window.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace chromoring {
+
+class TKVChromoring : public kv::TKVWin {
+public:
+    explicit TKVChromoring(kv::TKVWin* parent);
+
+    // Builds the control (class "STATIC", style 0x5000018C, double-buffered, square), the three
+    // bitmaps and the first frame, and installs the mouse and paint handlers. Called once by the
+    // owner in place of the base's Init, which it runs itself. Fires nothing.
+    void SetUp();
+
+    // The brightness from any datum (the runtime's to-integer, clamped to 0..255): re-renders the
+    // wheel and, in Wheel mode, picks again at the last release point. In Palette mode the
+    // palette stays on screen; no pick and no onColor follow. The index is ignored.
+    void doBrightness(kv::TData& data, uint16_t index);
+
+    // Data pins: fill the datum with a byte of CurrentColor, or its six-digit text (blue pair
+    // first). They change nothing.
+    void Red(kv::TData& data, uint16_t index);
+    void Green(kv::TData& data, uint16_t index);
+    void Blue(kv::TData& data, uint16_t index);
+    void HexColor(kv::TData& data, uint16_t index);
+
+    // The control's handlers.
+    void MouseDown(ui::Window& sender, ui::MouseEvent const& event);
+    void MouseUp(ui::Window& sender, ui::MouseEvent const& event);
+    void MouseMove(ui::Window& sender, ui::MouseEvent const& event);
+    void PaintFrame(ui::Window& sender, gfx::Dc& dc);
+
+    // Picks at a point in client coordinates and shows the new frame on target at once.
+    void PickWheel(int32_t x, int32_t y, ui::Window* target);
+    void PickPalette(int32_t x, int32_t y, ui::Window* target);
+
+    // Fields, in their order. All are zero until SetUp.
+    std::unique_ptr<gfx::Bitmap> FrameBitmap;     // the composite painted on screen
+    std::unique_ptr<gfx::Bitmap> WheelBitmap;     // the hue-saturation disc at Brightness
+    std::unique_ptr<gfx::Bitmap> PaletteBitmap;   // the palette disc, drawn once
+    int32_t Diameter = 0;                         // side of the square control and of every bitmap
+    int32_t Brightness = 0;                       // HSV value, 0..255
+    int32_t Hue = 0;                              // degrees; a pick leaves it in 1..360
+    int32_t Saturation = 0;                       // 0..255
+    bool Pressed = false;                         // a press over the control not yet followed by a release over it
+    bool Redrawing = false;                       // FrameBitmap is being rebuilt: a paint copies nothing
+    bool PaletteMode = false;                     // false: Wheel mode
+    int32_t LastX = 0;                            // where the last release over the control was
+    int32_t LastY = 0;
+    COLORREF CurrentColor = 0;                    // the colour of the last pick
+    COLORREF RingColor = 0;                       // the disc's outline; a system colour is resolved
+    COLORREF MarkerColor = 0;                     // the Wheel mode ring and hue line; a system colour is resolved
+    COLORREF PaletteMarkerColor = 0;              // the Palette mode hue line, taken as it stands
+    kv::TEventLink onColor;                       // fired with CurrentColor on every pick
+
+    int32_t Radius() const { return (Diameter - 1) / 2; }
+
+private:
+    void DrawMarker(int32_t R, int32_t hue, int32_t saturation);
+    void ShowFrame(ui::Window* target);
+};
+
+// The hue of a point around the centre (R, R), as a pick takes it: counter-clockwise on screen,
+// 90 straight up, in 1..360 (straight right and the centre itself give 360). The arctangent is
+// taken in extended precision and rounded to even.
+int32_t HueAt(int32_t x, int32_t y, int32_t R);
+
+}

@@ -1,0 +1,101 @@
+// Picking with the pointer: the hue from the angle around the centre, in Wheel mode the
+// saturation from the distance, in Palette mode the colour of the palette pixel underneath.
+
+#include "chromoring/chromoring.h"
+
+#include "chromoring/colour.h"
+#include "platform/base/arith.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace chromoring {
+
+int32_t HueAt(int32_t x, int32_t y, int32_t R)
+{
+    long double const dx = static_cast<long double>(x) - R;
+    long double const dy = static_cast<long double>(y) - R;
+    // Screen y grows downward, so -dy is up: the angle grows counter-clockwise on screen.
+    long double const theta = std::atan2(-dy, dx);
+    int32_t h = base::Round(theta * 180 / std::numbers::pi_v<long double> + 360);
+    if (h < 0)
+        h += 360;
+    else if (h > 360)
+        h -= 360;
+    return h;
+}
+
+void TKVChromoring::MouseDown(ui::Window& sender, ui::MouseEvent const& event)
+{
+    Pressed = true;
+    if (event.button == 2)
+        PaletteMode = !PaletteMode;
+    if (PaletteMode)
+        PickPalette(event.x, event.y, &sender);
+    else
+        PickWheel(event.x, event.y, &sender);
+    sender.invalidate();
+}
+
+void TKVChromoring::MouseUp(ui::Window&, ui::MouseEvent const& event)
+{
+    Pressed = false;
+    LastX = event.x;
+    LastY = event.y;
+}
+
+void TKVChromoring::MouseMove(ui::Window& sender, ui::MouseEvent const& event)
+{
+    // Without a capture a release outside the control never arrives: a drag goes on until the
+    // next release over it.
+    if (!Pressed)
+        return;
+    if (PaletteMode)
+        PickPalette(event.x, event.y, &sender);
+    else
+        PickWheel(event.x, event.y, &sender);
+}
+
+void TKVChromoring::PickWheel(int32_t x, int32_t y, ui::Window* target)
+{
+    int32_t const R = (FrameBitmap->height() - 1) / 2;
+    Hue = HueAt(x, y, R);
+    // A stored release point may be any 16-bit position: its square needs more than 32 bits.
+    int64_t const dx = int64_t(x) - R, dy = int64_t(y) - R;
+    int32_t const d = base::Round(std::sqrt(double(dx * dx + dy * dy)));
+    // On or outside the rim, the corners included, the saturation is full at the point's angle.
+    Saturation = d < R ? base::MulDiv(d, 255, R) : 255;
+    CurrentColor = HSVToColor(Hue, Saturation, Brightness);
+    kv::Fire(onColor, kv::IntegerData(int32_t(CurrentColor)));
+
+    Redrawing = true;
+    FrameBitmap->copy_from(*WheelBitmap, 0, 0);
+    DrawMarker(R, Hue, Saturation);
+    Redrawing = false;
+    ShowFrame(target);
+    if (Control)
+        Control->invalidate();
+}
+
+void TKVChromoring::PickPalette(int32_t x, int32_t y, ui::Window* target)
+{
+    int32_t const R = (PaletteBitmap->height() - 1) / 2;
+    Hue = HueAt(x, y, R);   // even for a point outside the pickable palette
+    int64_t const c = Diameter / 2 - 1;
+    int64_t const ex = x - c, ey = y - c;
+    double const e = std::sqrt(double(ex * ex + ey * ey));
+    if (e > R - 2)
+        return;   // beyond the sectors: no colour, no event, no redraw
+    CurrentColor = PaletteBitmap->pixel(x, y);
+    kv::Fire(onColor, kv::IntegerData(int32_t(CurrentColor)));
+
+    Redrawing = true;
+    FrameBitmap->copy_from(*PaletteBitmap, 0, 0);
+    DrawMarker(R, Hue, 255);
+    Redrawing = false;
+    ShowFrame(target);
+    if (Control)
+        Control->invalidate();
+}
+
+}
