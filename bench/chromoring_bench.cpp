@@ -1,10 +1,13 @@
 // The colour circle's hot paths: the wheel raster at several sizes next to a bare loop of the
 // same per-pixel arithmetic, a pick, and a brightness change.
 
+#include "chromoring/chromoring.h"
 #include "chromoring/colour.h"
 #include "chromoring/wheel.h"
 #include "platform/base/arith.h"
 #include "platform/display/headless.h"
+#include "platform/kv/win.h"
+#include "platform/ui/controls/controls.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
 
@@ -80,5 +83,73 @@ void BM_BareDiscLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(side) * side);
 }
 BENCHMARK(BM_BareDiscLoop)->Arg(150)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+// The circle as the program sets it up, on a white window, with a listener on onColor.
+struct CircleStage {
+    CircleStage()
+        : app(std::make_unique<display::HeadlessDisplay>())
+    {
+        ui::InitCommonControlsEx();
+        main = ui::CreateWindowEx(0, "window", "Bench", ui::WS_CAPTION | ui::WS_VISIBLE,
+                                  base::Rect::from_size(0, 0, 360, 215), nullptr);
+        main->set_background(RGB(255, 255, 255));
+        form.Control = main;
+        circle = std::make_unique<chromoring::TKVChromoring>(&form);
+        circle->Left = 15;
+        circle->Top = 15;
+        circle->Width = 150;
+        circle->Height = 150;
+        circle->RingColor = 0xC0C0C0;
+        circle->MarkerColor = 0x808080;
+        circle->PaletteMarkerColor = 0x0000FF;
+        circle->SetUp();
+        circle->onColor = kv::Link(&sink, &Sink::doColor, 0);
+        kv::Dispatch::start();
+    }
+    ~CircleStage()
+    {
+        kv::Dispatch::stop();
+        circle.reset();
+    }
+
+    struct Sink : kv::TKVComponent {
+        int32_t last = 0;
+        void doColor(kv::TData& d, uint16_t) { last = d.integer; }
+    };
+
+    ui::Application app;
+    ui::Window* main = nullptr;
+    kv::TKVWin form{nullptr};
+    Sink sink;
+    std::unique_ptr<chromoring::TKVChromoring> circle;
+};
+
+// One pick on the wheel: hue, saturation, colour, onColor, the frame copy, the marker and the
+// copy to the control.
+void BM_PickWheel(benchmark::State& state)
+{
+    CircleStage stage;
+    int i = 0;
+    for (auto _ : state) {
+        stage.circle->PickWheel(20 + (i & 63), 30 + (i & 31), stage.circle->Control);
+        ++i;
+    }
+    benchmark::DoNotOptimize(stage.sink.last);
+}
+BENCHMARK(BM_PickWheel)->Unit(benchmark::kMicrosecond);
+
+// A brightness change: a new wheel, the frame, and the re-pick at the last release.
+void BM_DoBrightness(benchmark::State& state)
+{
+    CircleStage stage;
+    int value = 255;
+    for (auto _ : state) {
+        kv::TData d = kv::IntegerData(value);
+        stage.circle->doBrightness(d, 0);
+        value = value == 255 ? 75 : value + 1;
+    }
+    benchmark::DoNotOptimize(stage.sink.last);
+}
+BENCHMARK(BM_DoBrightness)->Unit(benchmark::kMicrosecond);
 
 }

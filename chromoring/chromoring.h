@@ -71,6 +71,7 @@ public:
     int32_t Radius() const { return (Diameter - 1) / 2; }
 
 private:
+    void Pick(int32_t x, int32_t y, ui::Window& sender);
     void DrawMarker(int32_t R, int32_t hue, int32_t saturation);
     void ShowFrame(ui::Window* target);
 };

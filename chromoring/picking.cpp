@@ -30,10 +30,7 @@ void TKVChromoring::MouseDown(ui::Window& sender, ui::MouseEvent const& event)
     Pressed = true;
     if (event.button == 2)
         PaletteMode = !PaletteMode;
-    if (PaletteMode)
-        PickPalette(event.x, event.y, &sender);
-    else
-        PickWheel(event.x, event.y, &sender);
+    Pick(event.x, event.y, sender);   // in the mode the press left
     sender.invalidate();
 }
 
@@ -48,12 +45,16 @@ void TKVChromoring::MouseMove(ui::Window& sender, ui::MouseEvent const& event)
 {
     // Without a capture a release outside the control never arrives: a drag goes on until the
     // next release over it.
-    if (!Pressed)
-        return;
+    if (Pressed)
+        Pick(event.x, event.y, sender);
+}
+
+void TKVChromoring::Pick(int32_t x, int32_t y, ui::Window& sender)
+{
     if (PaletteMode)
-        PickPalette(event.x, event.y, &sender);
+        PickPalette(x, y, &sender);
     else
-        PickWheel(event.x, event.y, &sender);
+        PickWheel(x, y, &sender);
 }
 
 void TKVChromoring::PickWheel(int32_t x, int32_t y, ui::Window* target)
