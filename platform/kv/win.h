@@ -37,6 +37,11 @@ inline constexpr int FrameStyleStatic = 2;          // WS_EX_STATICEDGE
 inline constexpr int FrameStyleDialog = 3;          // WS_EX_DLGMODALFRAME
 inline constexpr int FrameStyleSunkenDialog = 4;    // WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME
 
+// Text alignment, for the components that show text.
+inline constexpr int AlignLeft = 0;
+inline constexpr int AlignRight = 1;
+inline constexpr int AlignCenter = 2;
+
 class TKVWin : public TKVComponent {
 public:
     explicit TKVWin(TKVWin* parent);            // the parent component; nullptr for a main form

@@ -1,0 +1,117 @@
+#include "platform/kv/edit.h"
+
+#include "platform/ui/controls/edit.h"
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+uint32_t AlignmentStyle(int alignment)
+{
+    switch (alignment) {
+    case AlignRight: return ui::ES_RIGHT;
+    case AlignCenter: return ui::ES_CENTER;
+    default: return ui::ES_LEFT;
+    }
+}
+
+// Hexadecimal digits, upper or lower case, with blanks around them; anything else reads as 0.
+int32_t HexValue(std::string const& text)
+{
+    size_t const first = text.find_first_not_of(" \t\r\n");
+    size_t const last = text.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return 0;
+    uint32_t value = 0;
+    for (size_t i = first; i <= last; ++i) {
+        char const c = text[i];
+        int const digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0)
+            return 0;
+        value = value * 16 + uint32_t(digit);
+    }
+    return int32_t(value);
+}
+
+}
+
+TKVEdit::TKVEdit(TKVWin* parent)
+    : TKVWin(parent)
+{
+}
+
+ui::Window* TKVEdit::CreateControl(ui::Window* parent)
+{
+    uint32_t style = ui::WS_CHILD | ui::WS_TABSTOP | AlignmentStyle(Alignment);
+    if (AutoHScroll)
+        style |= ui::ES_AUTOHSCROLL;
+    if (ReadOnly)
+        style |= ui::ES_READONLY;
+    if (PasswordChar)
+        style |= ui::ES_PASSWORD;
+    // A box starts with a sunken edge, or with a plain border where its parent is flat.
+    uint32_t ex = 0;
+    if (Start3D())
+        ex |= ui::WS_EX_CLIENTEDGE;
+    else
+        style |= ui::WS_BORDER;
+    // The first text comes with the window, so it is no change the box would report.
+    return ui::CreateWindowEx(ex, "EDIT", InitialText, style, {}, parent);
+}
+
+void TKVEdit::Init()
+{
+    TKVWin::Init();
+    Control->send(ui::EM_LIMITTEXT, WPARAM(std::max(0, MaxLength)));
+}
+
+void TKVEdit::doText(TData& data, uint16_t)
+{
+    if (!Control)
+        return;
+    m_armed = false;
+    uint32_t caret = 0;
+    Control->send(ui::EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+    std::string const text = ToText(Text.linked() ? ReadPin(Text) : data);
+    Control->set_text(text);
+    if (!Control)
+        return;
+    WPARAM const at = std::min<WPARAM>(caret, text.size());
+    Control->send(ui::EM_SETSEL, at, LPARAM(at));
+}
+
+TData TKVEdit::Value() const
+{
+    std::string const text = Control ? Control->text() : InitialText;
+    switch (ValueType) {
+    case ValueTypeInteger: return IntegerData(ToInteger(StringData(text)));
+    case ValueTypeHex: return IntegerData(HexValue(text));
+    default: return StringData(text);
+    }
+}
+
+std::optional<LRESULT> TKVEdit::ControlMessage(UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    if (msg == ui::WM_KEYDOWN && wparam == ui::VK_RETURN)
+        Fire(onEnter, Value());
+    return TKVWin::ControlMessage(msg, wparam, lparam);
+}
+
+std::optional<LRESULT> TKVEdit::ControlReport(UINT msg, WPARAM wparam, LPARAM)
+{
+    if (msg != ui::WM_COMMAND || HIWORD(wparam) != ui::EN_CHANGE)
+        return std::nullopt;
+    // The change that doText made is swallowed; it only arms the box again.
+    if (!m_armed)
+        m_armed = true;
+    else
+        Fire(onChange, Value());
+    return 0;
+}
+
+}

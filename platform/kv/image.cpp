@@ -1,0 +1,37 @@
+#include "platform/kv/image.h"
+
+#include "platform/gfx/syscolor.h"
+#include "platform/ui/controls/image.h"
+
+namespace kv {
+
+TKVImage::TKVImage(TKVWin* parent)
+    : TKVWin(parent)
+{
+}
+
+ui::Window* TKVImage::CreateControl(ui::Window* parent)
+{
+    return ui::CreateWindowEx(0, ui::IMAGE_CLASS, "", ui::WS_CHILD, {}, parent);
+}
+
+void TKVImage::Init()
+{
+    TKVWin::Init();
+    BackColor = gfx::ResolveColor(BackColor);
+    Color = BackColor;
+    if (auto* image = dynamic_cast<ui::ImageControl*>(Control))
+        image->set_color(BackColor);
+}
+
+void TKVImage::doColor(TData& data, uint16_t)
+{
+    auto* image = dynamic_cast<ui::ImageControl*>(Control);
+    COLORREF const colour = COLORREF(ToInteger(data));
+    if (!image || !image->set_color(colour))
+        return;
+    BackColor = colour;
+    Color = colour;
+}
+
+}

@@ -1,0 +1,74 @@
+#include "platform/kv/trackbar.h"
+
+#include "platform/ui/controls/trackbar.h"
+
+namespace kv {
+
+TKVTrackBar::TKVTrackBar(TKVWin* parent)
+    : TKVWin(parent)
+{
+}
+
+ui::Window* TKVTrackBar::CreateControl(ui::Window* parent)
+{
+    uint32_t style = ui::WS_CHILD | ui::WS_TABSTOP;
+    if (Vertical)
+        style |= ui::TBS_VERT;
+    if (NoTicks)
+        style |= ui::TBS_NOTICKS;
+    if (AutoTicks)
+        style |= ui::TBS_AUTOTICKS;
+    if (BothSides)
+        style |= ui::TBS_BOTH;
+    if (FixedLength)
+        style |= ui::TBS_FIXEDLENGTH;
+    if (Transparent)
+        style |= ui::TBS_TRANSPARENTBKGND;
+    if (ToolTips)
+        style |= ui::TBS_TOOLTIPS;
+    return ui::CreateWindowEx(0, ui::TRACKBAR_CLASS, "", style, {}, parent);
+}
+
+void TKVTrackBar::Init()
+{
+    TKVWin::Init();
+    if (FixedLength)
+        Control->send(ui::TBM_SETTHUMBLENGTH, WPARAM(ThumbLength));
+    Control->send(ui::TBM_SETRANGEMIN, 0, Min);
+    Control->send(ui::TBM_SETRANGEMAX, 0, Max);
+    Control->send(ui::TBM_SETTICFREQ, WPARAM(Frequency));
+    if (PageSize >= 0)
+        Control->send(ui::TBM_SETPAGESIZE, 0, PageSize);
+    Control->send(ui::TBM_SETLINESIZE, 0, LineSize);
+    // The control's position grows downward; the value upward.
+    Control->send(ui::TBM_SETPOS, 1, Vertical ? Max + Min - Position : Position);
+}
+
+int TKVTrackBar::Value() const
+{
+    if (!Control)
+        return Position;
+    int const pos = int(Control->send(ui::TBM_GETPOS));
+    if (!Vertical)
+        return pos;
+    return int(Control->send(ui::TBM_GETRANGEMAX)) + int(Control->send(ui::TBM_GETRANGEMIN)) - pos;
+}
+
+std::optional<LRESULT> TKVTrackBar::ControlReport(UINT msg, WPARAM wparam, LPARAM)
+{
+    if (msg != ui::WM_VSCROLL && msg != ui::WM_HSCROLL)
+        return std::nullopt;
+    int const value = Value();
+    if (LOWORD(wparam) == ui::TB_ENDTRACK) {
+        Fire(onEndTracking, IntegerData(value));
+        m_tracking = false;
+        return 0;
+    }
+    if (!m_tracking)
+        Fire(onStartTracking, IntegerData(value));
+    Fire(onPosition, IntegerData(value));
+    m_tracking = true;
+    return 0;
+}
+
+}
