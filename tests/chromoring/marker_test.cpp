@@ -1,6 +1,7 @@
 // The selection marker: its geometry, and which pixels of the frame it colours in each mode.
 
 #include "chromoring/marker.h"
+#include "platform/gfx/syscolor.h"
 #include "tests/chromoring/circle_fixture.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,21 @@ TEST(Marker, TheHueLineRunsFromTheCentreToItsEnd)
             }
         }
     }
+}
+
+TEST(Marker, SystemColoursAreResolvedExceptThePaletteMarkerColour)
+{
+    // The button face for the outline; for the palette line a value with the system-colour bit
+    // whose low bytes are red: taken as it stands, it draws red.
+    MarkerColours const colours{0xFF00000F, 0xFF000010, 0xFF0000FF};
+    gfx::Bitmap frame(150, 150);
+    DrawMarker(frame, colours, true, R, 180, 255);
+    EXPECT_EQ(frame.pixel(74, 148), gfx::GetSysColor(15));
+    EXPECT_EQ(Channels(frame.pixel(30, 74)), (Rgb{255, 0, 0}));
+
+    gfx::Bitmap wheel(150, 150);
+    DrawMarker(wheel, colours, false, R, 180, 255);
+    EXPECT_EQ(wheel.pixel(30, 74), gfx::GetSysColor(16));
 }
 
 }
