@@ -1,0 +1,84 @@
+#include "app/program.h"
+
+#include "app/mainform.h"
+#include "platform/base/cmdline.h"
+#include "platform/gfx/font.h"
+#include "platform/kv/runtime.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/window.h"
+
+#include <ostream>
+
+namespace chromoring {
+
+Platform::Platform()
+{
+    // Nothing fired while the form is built may reach anyone.
+    kv::Dispatch::stop();
+    // Every text of the program needs a font: a machine without one is told so before any
+    // window exists.
+    gfx::Font::get(gfx::TFontRec{"MS Sans Serif", 8});
+    ui::InitCommonControlsEx();
+    InnerMessage = ui::RegisterWindowMessage("inner message");
+    ResizeImageMessage = ui::RegisterWindowMessage("resize TKVImage message");
+}
+
+Platform::~Platform()
+{
+    kv::Dispatch::stop();
+}
+
+namespace {
+
+std::unique_ptr<ui::Application> OpenApplication(DisplayOpener const& open_display, std::ostream& errors)
+{
+    std::string error;
+    std::unique_ptr<display::Display> screen = open_display(error);
+    if (!screen) {
+        errors << "chromoring: " << (error.empty() ? "cannot open a display" : error) << std::endl;
+        return nullptr;
+    }
+    return std::make_unique<ui::Application>(std::move(screen));
+}
+
+int Run(int argc, char const* const* argv, DisplayOpener const& open_display, std::ostream& errors)
+{
+    Platform const platform;
+    std::string argument = base::FirstArgument(base::BuildRawCommandLine(argc, argv));
+
+    std::unique_ptr<ui::Application> application = OpenApplication(open_display, errors);
+    if (!application)
+        return 1;
+    if (base::IsInfoSwitch(argument)) {
+        // No owner, no icon: the box stands alone, and no window is made on this path.
+        ui::MessageBoxA(nullptr, InfoText, InfoCaption, 0);
+        return 0;
+    }
+
+    std::unique_ptr<TClassMainForm_1E22760> form(new TClassMainForm_1E22760());
+    ClassMainForm_1E22760 = form.get();
+    form->Main->Start();
+    application->run();
+    form.reset();   // through the virtual destructor: the components go in reverse order
+
+    argument.clear();
+    argument.shrink_to_fit();
+    return 0;
+}
+
+}
+
+int RunProgram(int argc, char const* const* argv, DisplayOpener const& open_display, std::ostream& errors)
+{
+    try {
+        return Run(argc, argv, open_display, errors);
+    } catch (gfx::FontError const& e) {
+        errors << "chromoring: no usable font: " << e.what() << std::endl;
+    } catch (ui::WindowError const& e) {
+        errors << "chromoring: cannot make the main window: " << e.what() << std::endl;
+    }
+    return 1;
+}
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The program's run from start to end: the platform's start-up, the first argument, then
+// either the information box or the main form with its message loop, and the shut-down.
+
+#include "platform/base/types.h"
+#include "platform/display/display.h"
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace chromoring {
+
+// The caption and text of the information box. The text is the program's own Windows-1251
+// bytes ("Сделано в Kavlet.", made in Kavlet); only the display's edge turns it into UTF-8.
+inline constexpr char InfoCaption[] = "Kavlet Info";
+inline constexpr char InfoText[] = "\xD1\xE4\xE5\xEB\xE0\xED\xEE \xE2 Kavlet.";
+
+// The platform's start-up, which runs before the entry point looks at its argument: the
+// component runtime with both dispatchers inert, a usable font, the standard controls and the
+// program's registered messages. Destroying it is the shut-down, in the reverse order. The
+// display is not part of it: it opens only once the run needs a window or the message box.
+// Throws gfx::FontError when the machine has no usable font.
+class Platform {
+public:
+    Platform();
+    ~Platform();
+    Platform(Platform const&) = delete;
+    Platform& operator=(Platform const&) = delete;
+
+    UINT InnerMessage = 0;         // "inner message"
+    UINT ResizeImageMessage = 0;   // "resize TKVImage message"
+};
+
+// Opens the screen for the windows and the message box; answers null with error set to one
+// line saying why there is none.
+using DisplayOpener = std::function<std::unique_ptr<display::Display>(std::string& error)>;
+
+// The whole run; answers the process's exit code: 0 once the information box is dismissed or
+// the main window has closed, non-zero after a failed start-up, which writes one line to errors.
+// The display is opened only once a window or the box is needed.
+int RunProgram(int argc, char const* const* argv, DisplayOpener const& open_display, std::ostream& errors);
+
+}
