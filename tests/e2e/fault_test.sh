@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The program under faults on a real X server: fault_test.sh PROGRAM PROBE CASE
+#   server-lost  the X server killed under the running program ends it within a second, with
+#                one line that says so and a non-zero code; it never hangs
+#   many-args    ten thousand arguments: the window opens as usual and a close request ends
+#                the process with code 0
+#   long-args    arguments as long as the kernel passes (128 KiB less one byte each), eight of
+#                them, a megabyte in all, the first one among them: it starts as usual too
+# PROBE is the window system's test program, used to send the close request.
+set -uo pipefail
+program=$1
+probe=$2
+case_name=$3
+source "$(dirname "$0")/xvfb_lib.sh"
+
+title="Chromoring v1.0 test"
+
+start_window() {   # ARGS...
+    start_xvfb 1024x768x24
+    "$program" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
+    program_pid=$!
+    e2e_track_pid "$program_pid"
+    wid=$(wait_for_window "$title" 20)
+}
+
+# Millisecond clock for the one deadline that matters here.
+now_ms() {
+    date +%s%3N
+}
+
+check_server_lost() {
+    start_window
+    local t0
+    t0=$(now_ms)
+    kill -KILL "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+    # A hang shows as a timeout, not as a stuck test.
+    wait_for_exit "$program_pid" 10
+    local took=$(($(now_ms) - t0))
+    [ "$E2E_RC" != 124 ] || fail "the program still ran 10 s after its X server died"
+    [ "$E2E_RC" != 0 ] || fail "the program exited 0 after losing its X server"
+    [ "$took" -le 1000 ] || fail "the program took $took ms to end after its X server died"
+    [ "$(wc -l <"$E2E_TMP/err")" = 1 ] || fail "expected one line, got: $(cat "$E2E_TMP/err")"
+    grep -q 'lost the connection' "$E2E_TMP/err" || fail "unclear message: $(cat "$E2E_TMP/err")"
+    echo "the program ended $took ms after its X server, code $E2E_RC: $(cat "$E2E_TMP/err")"
+}
+
+close_normally() {
+    request_close "$probe" "$wid"
+    wait_for_exit "$program_pid" 10
+    [ "$E2E_RC" = 0 ] || fail "after the close request the program ended with $E2E_RC: $(cat "$E2E_TMP/err")"
+}
+
+check_many_args() {
+    local -a args=()
+    local i
+    for ((i = 0; i < 10000; i++)); do
+        args+=("argument-$i")
+    done
+    start_window "${args[@]}"
+    close_normally
+}
+
+check_long_args() {
+    local long
+    long=$(head -c 131071 /dev/zero | tr '\0' 'a')
+    start_window "$long" "$long" "$long" "$long" "$long" "$long" "$long" "$long"
+    close_normally
+}
+
+case $case_name in
+    server-lost) check_server_lost ;;
+    many-args) check_many_args ;;
+    long-args) check_long_args ;;
+    *) fail "unknown case $case_name" ;;
+esac
+echo "PASS: $case_name"
