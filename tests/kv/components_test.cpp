@@ -103,14 +103,19 @@ protected:
         return raw;
     }
 
+    static void place(TKVWin* w, int left, int top, int width, int height)
+    {
+        w->Left = left;
+        w->Top = top;
+        w->Width = width;
+        w->Height = height;
+    }
+
     // RedEdit's settings, at (200, 15).
     TKVEdit* make_edit(bool read_only = true, TKVWin* parent = nullptr)
     {
         auto* e = make<TKVEdit>(parent ? parent : form);
-        e->Left = 200;
-        e->Top = 15;
-        e->Width = 40;
-        e->Height = 24;
+        place(e, 200, 15, 40, 24);
         e->ReadOnly = read_only;
         e->Alignment = AlignCenter;
         e->Color = clWindow;
@@ -124,10 +129,7 @@ protected:
     TKVTrackBar* make_bar()
     {
         auto* b = make<TKVTrackBar>(form);
-        b->Left = 285;
-        b->Top = 15;
-        b->Width = 35;
-        b->Height = 100;
+        place(b, 285, 15, 35, 100);
         b->Color = kWhite;
         b->BorderMode = BorderModeFlat;
         b->Vertical = b->NoTicks = b->FixedLength = b->BothSides = b->Transparent = b->AutoTicks = true;
@@ -137,6 +139,21 @@ protected:
         b->Position = 255;
         b->Frequency = 1;
         return b;
+    }
+
+    // The form started with BrightnessBar at value on it, its three events reaching probe.
+    TKVTrackBar* started_bar(Probe& probe, int value)
+    {
+        form->Init();
+        TKVTrackBar* bar = make_bar();
+        bar->Position = value;
+        bar->Init();
+        form->Start();
+        settle();
+        bar->onPosition = Link(&probe, &Probe::Position, 0);
+        bar->onStartTracking = Link(&probe, &Probe::Start, 0);
+        bar->onEndTracking = Link(&probe, &Probe::End, 0);
+        return bar;
     }
 
     void settle() { ASSERT_TRUE(app->run_until_idle()); }
@@ -410,10 +427,7 @@ TEST_F(ComponentsTest, ALabelTakesTheSizeOfItsCaptionInItsOwnFontPlusOne)
     Size const small = gfx::Font::get(kSansSerif8)->text_extent("R-");
     for (Case const& c : cases) {
         auto* label = make<TKVLabel>(form);
-        label->Left = c.left;
-        label->Top = c.top;
-        label->Width = 23;
-        label->Height = 24;
+        place(label, c.left, c.top, 23, 24);
         label->Color = kWhite;
         label->Font = font;
         label->Font.color = c.colour;
@@ -441,16 +455,8 @@ TEST_F(ComponentsTest, ALabelTakesTheSizeOfItsCaptionInItsOwnFontPlusOne)
 
 TEST_F(ComponentsTest, AVerticalBarAtItsMaximumHasItsThumbAtTheTopAndADragDownRunsTheValueToTheMinimum)
 {
-    form->Init();
-    TKVTrackBar* bar = make_bar();
-    bar->Init();
-    form->Start();
-    settle();
     Probe probe;
-    bar->onPosition = Link(&probe, &Probe::Position, 0);
-    bar->onStartTracking = Link(&probe, &Probe::Start, 0);
-    bar->onEndTracking = Link(&probe, &Probe::End, 0);
-
+    TKVTrackBar* bar = started_bar(probe, 255);
     EXPECT_EQ(bar->Value(), 255);
     EXPECT_EQ(bar->Control->send(TBM_GETPOS), 75);
     Rect thumb;
@@ -491,16 +497,8 @@ TEST_F(ComponentsTest, AVerticalBarAtItsMaximumHasItsThumbAtTheTopAndADragDownRu
 
 TEST_F(ComponentsTest, AnArrowKeyChangesTheBarsValueByOneAndFiresOnPositionOnce)
 {
-    form->Init();
-    TKVTrackBar* bar = make_bar();
-    bar->Position = 200;
-    bar->Init();
-    form->Start();
-    settle();
     Probe probe;
-    bar->onPosition = Link(&probe, &Probe::Position, 0);
-    bar->onStartTracking = Link(&probe, &Probe::Start, 0);
-    bar->onEndTracking = Link(&probe, &Probe::End, 0);
+    TKVTrackBar* bar = started_bar(probe, 200);
     screen->key(VK_TAB);   // the bar is the only tab stop
     settle();
     ASSERT_EQ(GetFocus(), bar->Control);
@@ -523,10 +521,7 @@ TEST_F(ComponentsTest, TheImageStartsInTheButtonFaceAndDoColorRepaintsOnlyForANe
 {
     form->Init();
     auto* swatch = make<TKVImage>(form);
-    swatch->Left = 270;
-    swatch->Top = 140;
-    swatch->Width = 70;
-    swatch->Height = 24;
+    place(swatch, 270, 140, 70, 24);
     swatch->BorderMode = BorderMode3D;
     swatch->FrameStyle = FrameStyleSunkenDialog;
     swatch->Init();
