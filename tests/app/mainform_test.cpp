@@ -38,6 +38,12 @@ void Note(void const* p)
 }
 }
 
+// Both ends of the replacement are malloc and free, which the compiler cannot see once it
+// inlines them into a new-expression and its delete.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size)
 {
     if (void* p = std::malloc(size ? size : 1))
@@ -54,6 +60,9 @@ void operator delete(void* p, std::size_t) noexcept
     heap::Note(p);
     std::free(p);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace chromoring {
 namespace {
