@@ -9,6 +9,7 @@
 #   info        "/ih" shows the box captioned "Kavlet Info" and no window, and ends with 0 once
 #               the box is dismissed
 #   close       a close request ends the process with code 0
+#   alt-f4      so does Alt+F4
 #   no-display  without a display: one line and a non-zero code
 # PROBE is the window system's test program, used to send the close request; DISC_CHECK judges
 # the disc's pixels against the wheel as it must look.
@@ -200,6 +201,13 @@ check_close() {
     close_and_expect_exit_0
 }
 
+check_alt_f4() {
+    start_window
+    xdotool key --window "$wid" alt+F4
+    wait_for_exit "$program_pid" 20
+    [ "$E2E_RC" = 0 ] || fail "after Alt+F4 the program ended with $E2E_RC: $(cat "$E2E_TMP/err")"
+}
+
 check_no_display() {
     local err rc
     err=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$program" 2>&1 >/dev/null)
@@ -216,6 +224,7 @@ case $case_name in
     palette) check_palette ;;
     info) check_info ;;
     close) check_close ;;
+    alt-f4) check_alt_f4 ;;
     no-display) check_no_display ;;
     *) fail "unknown case $case_name" ;;
 esac
