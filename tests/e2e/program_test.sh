@@ -47,9 +47,8 @@ start_program() {
 
 start_window() {
     start_program
+    # The display maps the window with its first frame, so a window found is a window drawn.
     wid=$(wait_for_window "$title" 20)
-    # The first frame is drawn before the window is mapped; let the pending presents land.
-    xdotool sync >/dev/null 2>&1 || true
 }
 
 click_client() {   # X Y [BUTTON]
