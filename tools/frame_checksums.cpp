@@ -1,0 +1,146 @@
+// Prints checksums of the frames the program presents after a fixed input script, so that a
+// change meant to make it faster can be shown to change no pixel, event or read-out: run it
+// before and after, and compare the outputs.
+//
+//   frame_checksums [STEPS]     (default 20000 random steps after the scripted ones)
+//
+// The script: picks at the disc's centre, rims and a point inside, a right press into the
+// palette and one back, the BrightnessBar stepped by its keys and dragged, then STEPS steps of
+// the same random input the fuzz target uses, from a fixed seed. One line per scripted step and
+// per hundred random steps: the frame's checksum, a digest of every frame so far, the Circle's
+// state and the four read-outs.
+
+#include "tools/headless_program.h"
+
+#include "platform/ui/messages.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Recorder {
+    tools::HeadlessProgram& program;
+    uint64_t digest = 0;
+    long events = 0;
+
+    void play(std::vector<display::Event> const& events_of_step, uint32_t pause_ms)
+    {
+        program.pause(pause_ms);
+        for (display::Event const& e : events_of_step) {
+            program.handle(e);
+            ++events;
+            digest = (digest ^ program.frame_checksum()) * 0x100000001b3ull;
+            std::string const fault = program.check();
+            if (!fault.empty()) {
+                std::fprintf(stderr, "frame_checksums: %s\n", fault.c_str());
+                std::exit(1);
+            }
+        }
+    }
+
+    void print(char const* label)
+    {
+        auto const& f = program.form();
+        auto const& c = *f.Circle;
+        std::printf("%-14s frame %016" PRIx64 " digest %016" PRIx64 " hue %3d sat %3d bright %3d %s "
+                    "colour %06X read-outs %s %s %s %s\n",
+                    label, program.frame_checksum(), digest, c.Hue, c.Saturation, c.Brightness,
+                    c.PaletteMode ? "palette" : "wheel  ", unsigned(c.CurrentColor),
+                    f.RedEdit->Control->text().c_str(), f.GreenEdit->Control->text().c_str(),
+                    f.BlueEdit->Control->text().c_str(), f.HexEdit->Control->text().c_str());
+    }
+};
+
+display::Event Mouse(display::Event::Kind kind, base::Point p, display::Button button = display::ButtonLeft)
+{
+    display::Event e;
+    e.kind = kind;
+    e.pos = p;
+    e.button = kind == display::Event::Kind::MouseMove ? display::ButtonNone : button;
+    return e;
+}
+
+std::vector<display::Event> Click(base::Point p, display::Button button = display::ButtonLeft)
+{
+    using K = display::Event::Kind;
+    return {Mouse(K::MouseMove, p), Mouse(K::MouseDown, p, button), Mouse(K::MouseUp, p, button)};
+}
+
+std::vector<display::Event> Key(uint32_t vk)
+{
+    display::Event down;
+    down.kind = display::Event::Kind::KeyDown;
+    down.key = vk;
+    display::Event up = down;
+    up.kind = display::Event::Kind::KeyUp;
+    return {down, up};
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    long const steps = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
+    tools::HeadlessProgram program;
+    Recorder rec{program};
+    rec.print("start");
+
+    auto const& form = program.form();
+    auto origin = [](kv::TKVWin const& component) {
+        ui::Window const* w = component.Control;
+        base::Rect const r = w->window_rect();
+        return w->parent()->client_to_top_level({r.left, r.top});
+    };
+    base::Point const disc = origin(*form.Circle), bar = origin(*form.BrightnessBar);
+    auto at = [](base::Point o, int x, int y) { return base::Point{o.x + x, o.y + y}; };
+
+    struct Scripted { char const* label; std::vector<display::Event> events; };
+    std::vector<Scripted> const script = {
+        {"centre", Click(at(disc, 74, 74))},
+        {"right-rim", Click(at(disc, 148, 74))},
+        {"top-rim", Click(at(disc, 74, 0))},
+        {"inside", Click(at(disc, 111, 74))},
+        {"corner", Click(at(disc, 0, 0))},
+        {"palette", Click(at(disc, 79, 76), display::ButtonRight)},
+        {"palette-out", Click(at(disc, 148, 74))},
+        {"wheel", Click(at(disc, 100, 40), display::ButtonRight)},
+        {"bar-focus", Click(at(bar, 17, 50))},
+        {"bar-down", Key(ui::VK_DOWN)},
+        {"bar-page", Key(ui::VK_NEXT)},
+        {"bar-end", Key(ui::VK_END)},
+        {"bar-home", Key(ui::VK_HOME)},
+        {"bar-drag", {Mouse(display::Event::Kind::MouseDown, at(bar, 17, 8)),
+                      Mouse(display::Event::Kind::MouseMove, at(bar, 17, 40)),
+                      Mouse(display::Event::Kind::MouseMove, at(bar, 17, 70)),
+                      Mouse(display::Event::Kind::MouseUp, at(bar, 17, 70))}},
+        {"drag-disc", {Mouse(display::Event::Kind::MouseDown, at(disc, 30, 30)),
+                       Mouse(display::Event::Kind::MouseMove, at(disc, 60, 90)),
+                       Mouse(display::Event::Kind::MouseMove, at(disc, 200, 90)),
+                       Mouse(display::Event::Kind::MouseUp, at(disc, 120, 120))}},
+    };
+    for (Scripted const& s : script) {
+        rec.play(s.events, 600);   // slower than a double-click
+        rec.print(s.label);
+    }
+
+    std::mt19937 random(20240101);
+    std::vector<uint8_t> bytes(size_t(steps) * 4);
+    for (uint8_t& b : bytes)
+        b = uint8_t(random());
+    long n = 0;
+    for (tools::InputStep const& step : tools::DecodeInput(program, bytes.data(), bytes.size())) {
+        rec.play(step.events, step.pause_ms);
+        if (++n % 100 == 0) {
+            std::string const label = "random " + std::to_string(n);
+            rec.print(label.c_str());
+        }
+    }
+    rec.print("end");
+    std::printf("%ld events\n", rec.events);
+    return 0;
+}
