@@ -74,7 +74,7 @@ int RunProgram(int argc, char const* const* argv, DisplayOpener const& open_disp
     try {
         return Run(argc, argv, open_display, errors);
     } catch (gfx::FontError const& e) {
-        errors << "chromoring: no usable font: " << e.what() << std::endl;
+        errors << "chromoring: " << e.what() << std::endl;   // it names the font it looked for
     } catch (ui::WindowError const& e) {
         errors << "chromoring: cannot make the main window: " << e.what() << std::endl;
     }

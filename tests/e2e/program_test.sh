@@ -11,6 +11,7 @@
 #   close       a close request ends the process with code 0
 #   alt-f4      so does Alt+F4
 #   no-display  without a display: one line and a non-zero code
+#   no-font     on a machine without a usable font: one line and a non-zero code, no window
 # PROBE is the window system's test program, used to send the close request; DISC_CHECK judges
 # the disc's pixels against the wheel as it must look.
 set -uo pipefail
@@ -216,6 +217,20 @@ check_no_display() {
     [[ $err == *DISPLAY* ]] || fail "the message does not name what is missing: $err"
 }
 
+check_no_font() {
+    start_xvfb "${screen_w}x${screen_h}x24"
+    local fonts=$E2E_TMP/fonts err rc
+    mkdir -p "$fonts"
+    printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+        "$fonts" "$fonts" >"$E2E_TMP/fonts.conf"
+    err=$(FONTCONFIG_FILE=$E2E_TMP/fonts.conf timeout 20 "$program" 2>&1 >/dev/null)
+    rc=$?
+    [ "$rc" != 0 ] && [ "$rc" != 124 ] || fail "without a font the program ended with $rc"
+    [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "expected one line, got: $err"
+    [[ $err == *font* ]] || fail "the message does not say a font is missing: $err"
+    expect_no_main_window
+}
+
 case $case_name in
     window) check_window ;;
     pick) check_pick ;;
@@ -225,6 +240,7 @@ case $case_name in
     close) check_close ;;
     alt-f4) check_alt_f4 ;;
     no-display) check_no_display ;;
+    no-font) check_no_font ;;
     *) fail "unknown case $case_name" ;;
 esac
 # Every case that started the program leaves it running; a clean close must still end it with 0.
