@@ -150,6 +150,11 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error)
     if (Env("DBUS_SESSION_BUS_ADDRESS").empty())
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 
+    // Before SDL opens its connections: SDL keeps the error handler it finds at start and puts
+    // it back when it closes them, so a handler installed later would not see the last errors.
+    if (!Env("DISPLAY").empty())
+        EndProcessOnLostX11Connection();
+
     // Video only (it brings the event queue): no audio, joysticks, haptics or sensors to
     // start, and nothing that needs polling while the program waits.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -164,8 +169,6 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error)
         SDL_Quit();
         return nullptr;
     }
-    if (std::strcmp(driver, "x11") == 0)
-        EndProcessOnLostX11Connection();
     return std::unique_ptr<SdlDisplay>(new SdlDisplay());
 }
 
