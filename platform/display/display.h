@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,8 +85,9 @@ public:
     virtual void set_title(std::string const& title_utf8) = 0;
     virtual void close_window() = 0;
 
-    // The composed client pixels; only changed says what differs from the last call.
-    virtual void present(gfx::Bitmap const& pixels, Rect changed) = 0;
+    // The composed client pixels; only the changed rectangles, which do not overlap, differ
+    // from the last call.
+    virtual void present(gfx::Bitmap const& pixels, std::span<Rect const> changed) = 0;
 
     // Blocks until an event or a wake-up; answers nothing when woken without one,
     // or when timeout_ms (if given) passes. Never polls while idle.

@@ -21,15 +21,16 @@ void HeadlessDisplay::set_title(std::string const& title_utf8) { m_spec.title = 
 
 void HeadlessDisplay::close_window() { m_open = false; }
 
-void HeadlessDisplay::present(gfx::Bitmap const& pixels, Rect changed)
+void HeadlessDisplay::present(gfx::Bitmap const& pixels, std::span<Rect const> changed)
 {
     if (!m_open)
         return;
     if (m_pixels.size() != pixels.size())
         m_pixels = gfx::Bitmap(pixels.width(), pixels.height());
-    // Only the changed part reaches the screen, as on a real one.
-    m_pixels.copy_from(pixels, changed, changed.left, changed.top, m_pixels.bounds());
-    m_last_presented = changed;
+    // Only the changed parts reach the screen, as on a real one.
+    for (Rect const r : changed)
+        m_pixels.copy_from(pixels, r, r.left, r.top, m_pixels.bounds());
+    m_last_presented.assign(changed.begin(), changed.end());
     ++m_present_count;
 }
 

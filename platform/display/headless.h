@@ -25,7 +25,7 @@ public:
     void open_window(WindowSpec const& spec) override;
     void set_title(std::string const& title_utf8) override;
     void close_window() override;
-    void present(gfx::Bitmap const& pixels, Rect changed) override;
+    void present(gfx::Bitmap const& pixels, std::span<Rect const> changed) override;
     // With nothing queued: a timeout passes at once on the fake clock; without one, on_starved
     // may queue more input, and if it does not, the wait throws (a loop that would block forever).
     std::optional<Event> wait_event(std::optional<uint32_t> timeout_ms) override;
@@ -41,7 +41,7 @@ public:
     gfx::Bitmap const& pixels() const { return m_pixels; }
     COLORREF pixel(int x, int y) const { return m_pixels.pixel(x, y); }
     int present_count() const { return m_present_count; }
-    Rect last_presented() const { return m_last_presented; }
+    std::vector<Rect> const& last_presented() const { return m_last_presented; }
     Cursor cursor() const { return m_cursor; }
 
     // Synthetic input, stamped with the fake clock, in client coordinates.
@@ -79,7 +79,7 @@ private:
     WindowSpec m_spec;
     gfx::Bitmap m_pixels;
     int m_present_count = 0;
-    Rect m_last_presented;
+    std::vector<Rect> m_last_presented;
     Cursor m_cursor = Cursor::Arrow;
     uint32_t m_held = 0;
     std::string m_clipboard;

@@ -4,6 +4,7 @@
 #include "platform/ui/internal.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -239,7 +240,7 @@ void sync_display_window()
     a.display->open_window(spec);
     a.window_open = true;
     WindowState& s = state(*main);
-    s.surface_dirty = s.surface.bounds();
+    s.surface_dirty = Region(s.surface.bounds());
 }
 
 void present_main()
@@ -248,10 +249,10 @@ void present_main()
     if (!a.window_open || !IsWindow(a.main))
         return;
     WindowState& s = state(*a.main);
-    Rect const changed = s.surface_dirty.intersect(s.surface.bounds());
-    s.surface_dirty = {};
+    Region changed = std::exchange(s.surface_dirty, {});
+    changed.intersect(s.surface.bounds());
     if (!changed.empty())
-        a.display->present(s.surface, changed);
+        a.display->present(s.surface, changed.rects());
 }
 
 void PostQuitMessage(int exit_code)

@@ -272,7 +272,7 @@ void handle_display_event(Event const& e)
         a.main->send(WM_CLOSE);
         break;
     case Event::Kind::Expose:
-        state(*a.main).surface_dirty = state(*a.main).surface.bounds();
+        state(*a.main).surface_dirty = Region(state(*a.main).surface.bounds());
         break;
     case Event::Kind::FocusOut:
         // The focus comes back to the same window when the application is active again.

@@ -24,6 +24,9 @@ public:
     Region() = default;
     explicit Region(Rect r) { add(r); }
     void add(Rect r);                  // r must not overlap what is already there
+    // Adds r to what the set covers: a rectangle that r overlaps is taken into one with it, and
+    // past kMostRects the set becomes its bounds, so a few rectangles stay apart.
+    void cover(Rect r);
     void subtract(Rect r);
     void intersect(Rect r);
     bool empty() const { return m_rects.empty(); }
@@ -31,6 +34,7 @@ public:
     std::vector<Rect> const& rects() const { return m_rects; }
 
 private:
+    static constexpr size_t kMostRects = 8;
     std::vector<Rect> m_rects;
 };
 
@@ -73,9 +77,11 @@ struct WindowState {
     Rect invalid;
     bool frame_dirty = false;
 
-    // A top-level window's composed client pixels and what changed since the last presentation.
+    // A top-level window's composed client pixels and what changed since the last presentation:
+    // each window that changes adds its own rectangle, so that a change in one corner and one
+    // in another are presented apart, not as the whole window between them.
     gfx::Bitmap surface;
-    Rect surface_dirty;
+    Region surface_dirty;
 
     static WindowState& of(Window& w) { return *w.m; }
     static WindowState const& of(Window const& w) { return *w.m; }

@@ -14,6 +14,24 @@ void Region::add(Rect r)
         m_rects.push_back(r);
 }
 
+void Region::cover(Rect r)
+{
+    if (r.empty())
+        return;
+    for (size_t i = 0; i < m_rects.size();) {
+        if (m_rects[i].intersect(r).empty()) {
+            ++i;
+            continue;
+        }
+        r = united(r, m_rects[i]);
+        m_rects.erase(m_rects.begin() + std::ptrdiff_t(i));
+        i = 0;   // the grown rectangle may now overlap one already passed
+    }
+    m_rects.push_back(r);
+    if (m_rects.size() > kMostRects)
+        m_rects = {bounds()};
+}
+
 void Region::subtract(Rect s)
 {
     std::vector<Rect> out;
@@ -125,7 +143,8 @@ void render(Window& top, Region const& r, Point origin, bool off_screen, std::fu
         for (Rect const part : r.rects())
             t.surface.copy_from(scratch, part.offset(-b.left, -b.top), part.left, part.top, t.surface.bounds());
     }
-    t.surface_dirty = united(t.surface_dirty, b.intersect(t.surface.bounds()));
+    for (Rect const part : r.rects())
+        t.surface_dirty.cover(part.intersect(t.surface.bounds()));
 }
 
 bool has_frame(Window const& w)

@@ -90,7 +90,7 @@ void reshape(Window& w, Rect old_surface_rect)
         Size const size = w.client_size();
         if (s.surface.size() != size) {
             s.surface = gfx::Bitmap(size.width, size.height);
-            s.surface_dirty = s.surface.bounds();
+            s.surface_dirty = Region(s.surface.bounds());
         }
         invalidate_area(w, w.client_rect(), true);
         sync_display_window();
@@ -329,7 +329,7 @@ gfx::Dc Window::dc()
             clip = clip.intersect(surface_client(*p));
         clip = clip.intersect(t.surface.bounds());
     }
-    t.surface_dirty = united(t.surface_dirty, clip);
+    t.surface_dirty.cover(clip);
     return gfx::Dc(t.surface, origin, clip);
 }
 

@@ -21,7 +21,10 @@ public:
     void open_window(display::WindowSpec const& spec) override { m_d.open_window(spec); }
     void set_title(std::string const& title) override { m_d.set_title(title); }
     void close_window() override { m_d.close_window(); }
-    void present(gfx::Bitmap const& pixels, display::Rect changed) override { m_d.present(pixels, changed); }
+    void present(gfx::Bitmap const& pixels, std::span<display::Rect const> changed) override
+    {
+        m_d.present(pixels, changed);
+    }
     std::optional<display::Event> wait_event(std::optional<uint32_t> t) override { return m_d.wait_event(t); }
     std::optional<display::Event> poll_event() override { return m_d.poll_event(); }
     void set_cursor(display::Cursor cursor) override { m_d.set_cursor(cursor); }

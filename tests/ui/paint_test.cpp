@@ -4,6 +4,8 @@
 #include "platform/gfx/syscolor.h"
 #include "tests/ui/ui_fixture.h"
 
+#include <gmock/gmock.h>
+
 namespace ui::test {
 namespace {
 
@@ -221,7 +223,7 @@ TEST_F(PaintTest, ImmediateDrawingReachesTheScreenAtTheNextPresentationWithoutAP
     EXPECT_EQ(Hex(pixel(50, 40)), Hex(kWhite));
     EXPECT_EQ(count(w, WM_PAINT), 0u);
     EXPECT_EQ(screen->present_count(), presents + 1);
-    EXPECT_EQ(screen->last_presented(), Rect::from_size(30, 30, 20, 10));
+    EXPECT_EQ(screen->last_presented(), std::vector<Rect>{Rect::from_size(30, 30, 20, 10)});
 }
 
 TEST_F(PaintTest, OnlyWhatChangedIsPresentedAndAnIdleRoundPresentsNothing)
@@ -230,22 +232,34 @@ TEST_F(PaintTest, OnlyWhatChangedIsPresentedAndAnIdleRoundPresentsNothing)
     Window* b = child(Rect::from_size(200, 100, 30, 30), kBlue);
     settle();
     EXPECT_EQ(screen->window().client, (Size{354, 190}));
-    EXPECT_EQ(screen->last_presented(), (Rect{0, 0, 354, 190}));
+    EXPECT_EQ(screen->last_presented(), (std::vector<Rect>{Rect{0, 0, 354, 190}}));
     int const presents = screen->present_count();
 
     b->set_background(kRed);
     settle();
-    EXPECT_EQ(screen->last_presented(), Rect::from_size(200, 100, 30, 30));
+    EXPECT_EQ(screen->last_presented(), std::vector<Rect>{Rect::from_size(200, 100, 30, 30)});
     EXPECT_EQ(Hex(pixel(210, 110)), Hex(kRed));
     EXPECT_EQ(screen->present_count(), presents + 1);
     app->pump();
     EXPECT_EQ(screen->present_count(), presents + 1);
 
+    // Two windows far apart that change in one round are presented apart, not as the whole
+    // stretch between them; drawing at once and painting the same window count once.
+    a->set_background(kYellow);
+    b->set_background(kGreen);
+    b->dc().fill_rect({0, 0, 5, 5}, kRed);
+    settle();
+    EXPECT_EQ(screen->present_count(), presents + 2);
+    EXPECT_THAT(screen->last_presented(),
+                testing::UnorderedElementsAre(Rect::from_size(10, 10, 20, 20), Rect::from_size(200, 100, 30, 30)));
+    EXPECT_EQ(Hex(pixel(15, 15)), Hex(kYellow));
+    EXPECT_EQ(Hex(pixel(210, 110)), Hex(kGreen));
+
     // A move repaints where the window was and where it is.
     a->move(40, 10, 20, 20);
     settle();
     EXPECT_EQ(Hex(pixel(15, 15)), Hex(kWhite));
-    EXPECT_EQ(Hex(pixel(45, 15)), Hex(kGreen));
+    EXPECT_EQ(Hex(pixel(45, 15)), Hex(kYellow));
 }
 
 TEST_F(PaintTest, HidingAndDestroyingUncoverWhatLiesBelow)

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include <langinfo.h>
 
@@ -255,7 +256,7 @@ void SdlDisplay::close_window()
     m_shown = false;
 }
 
-void SdlDisplay::present(gfx::Bitmap const& pixels, Rect changed)
+void SdlDisplay::present(gfx::Bitmap const& pixels, std::span<Rect const> changed)
 {
     if (!m_window)
         return;
@@ -263,26 +264,34 @@ void SdlDisplay::present(gfx::Bitmap const& pixels, Rect changed)
     if (!surface)
         return;
     Rect const all = Rect{0, 0, surface->w, surface->h}.intersect(pixels.bounds());
-    Rect const area = m_full_next ? all : changed.intersect(all);
-    if (!area.empty()) {
+    std::vector<SDL_Rect> rects;
+    auto const copy = [&](Rect area) {
+        area = area.intersect(all);
+        if (area.empty())
+            return;
         // Rows of blue, green, red bytes into whatever the window surface holds.
         uint8_t const* src = pixels.row(area.top) + size_t(area.left) * 3;
         uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + size_t(area.top) * size_t(surface->pitch)
                      + size_t(area.left) * surface->format->BytesPerPixel;
         SDL_ConvertPixels(area.width(), area.height(), SDL_PIXELFORMAT_BGR24, src, pixels.stride(),
                           surface->format->format, dst, surface->pitch);
+        rects.push_back({area.left, area.top, area.width(), area.height()});
+    };
+    if (m_full_next) {
+        copy(all);
+        m_full_next = false;
+    } else {
+        for (Rect const r : changed)
+            copy(r);
     }
-    m_full_next = false;
     if (!m_shown) {
         SDL_ShowWindow(m_window.get());
         m_shown = true;
         SDL_UpdateWindowSurface(m_window.get());
         return;
     }
-    if (area.empty())
-        return;
-    SDL_Rect const rect{area.left, area.top, area.width(), area.height()};
-    SDL_UpdateWindowSurfaceRects(m_window.get(), &rect, 1);
+    if (!rects.empty())
+        SDL_UpdateWindowSurfaceRects(m_window.get(), rects.data(), int(rects.size()));
 }
 
 std::optional<Event> SdlDisplay::translate(SDL_Event const& e)

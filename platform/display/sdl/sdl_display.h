@@ -31,7 +31,7 @@ public:
     void set_title(std::string const& title_utf8) override;
     void close_window() override;
 
-    void present(gfx::Bitmap const& pixels, Rect changed) override;
+    void present(gfx::Bitmap const& pixels, std::span<Rect const> changed) override;
 
     std::optional<Event> wait_event(std::optional<uint32_t> timeout_ms) override;
     std::optional<Event> poll_event() override;
