@@ -47,7 +47,7 @@ bool tree_needs_paint(Window& w)
         return false;
     if (w.needs_paint())
         return true;
-    for (Window* c : w.children())
+    for (auto const& c : state(w).children)
         if (tree_needs_paint(*c))
             return true;
     return false;
@@ -174,10 +174,8 @@ bool Application::pump()
             break;
         did = true;
     }
-    if (!a.terminated && IsWindow(a.main)) {
-        did |= tree_needs_paint(*a.main);
-        paint_window_tree(*a.main);
-    }
+    if (!a.terminated && IsWindow(a.main))
+        did |= paint_tree(*a.main);
     if (!a.terminated)
         present_main();
     if (on_idle && !a.terminated)

@@ -152,8 +152,8 @@ Application::Impl* app_or_null();
 // Marks the area (in w's client coordinates) for painting, with the children under it unless
 // w clips them; uncovering (a window moved, shown, hidden) reaches the children in any case.
 void invalidate_area(Window& w, Rect client, bool uncover);
-void paint_window_tree(Window& top);                        // one paint for each invalid window
-void paint_subtree(Window& w);                              // update_now
+// One paint for each invalid window of top's tree; answers whether there was any.
+bool paint_tree(Window& top);
 Rect surface_rect(Window const& w);                         // the window rectangle in top-level client coordinates
 Rect surface_client(Window const& w);                       // the client rectangle in top-level client coordinates
 void draw_frame(Window& w, gfx::Dc& dc);                    // dc's origin: the window's top-left

@@ -215,17 +215,19 @@ void invalidate_area(Window& w, Rect r, bool uncover)
     }
 }
 
-void paint_subtree(Window& w)
+bool paint_tree(Window& top)
 {
-    if (!w.top_level()->visible())
-        return;
+    if (!top.visible())
+        return false;
     std::vector<Window*> order;
-    paint_order(w, order);
+    paint_order(top, order);
+    bool any = false;
     for (Window* p : order)
-        if (IsWindow(p) && p->needs_paint())
+        if (IsWindow(p) && p->needs_paint()) {
             paint_one(*p);
+            any = true;
+        }
+    return any;
 }
-
-void paint_window_tree(Window& top) { paint_subtree(top); }
 
 }

@@ -133,9 +133,7 @@ Window::Window()
 Window::~Window() = default;
 
 std::string const& Window::class_name() const { return m->class_name; }
-uint32_t Window::class_style() const { return m->class_style; }
 int Window::id() const { return m->id; }
-void Window::set_id(int id) { m->id = id; }
 Window* Window::parent() const { return m->parent; }
 Window* Window::owner() const { return m->owner; }
 bool Window::destroyed() const { return m->destroyed; }
@@ -312,10 +310,7 @@ void Window::set_keyboard_navigation(bool on) { m->keyboard_navigation = on; }
 
 void Window::invalidate() { invalidate(client_rect()); }
 void Window::invalidate(Rect rect) { invalidate_area(*this, rect, false); }
-void Window::validate() { m->invalid = {}; }
 bool Window::needs_paint() const { return !m->invalid.empty() || m->frame_dirty; }
-Rect Window::invalid_rect() const { return m->invalid; }
-void Window::update_now() { paint_subtree(*this); }
 
 gfx::Dc Window::dc()
 {

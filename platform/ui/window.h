@@ -88,9 +88,7 @@ public:
 
     // Identity and the tree.
     std::string const& class_name() const;
-    uint32_t class_style() const;
     int id() const;
-    void set_id(int id);
     Window* parent() const;                    // a child's parent; null for a top-level window
     Window* owner() const;                     // a top-level window's owner, or null
     Window* top_level();                       // the top-level window this one lies in
@@ -149,10 +147,7 @@ public:
     // input; rectangles are in client coordinates.
     void invalidate();
     void invalidate(Rect rect);
-    void validate();
     bool needs_paint() const;
-    Rect invalid_rect() const;                 // the part that the next paint covers
-    void update_now();                         // paints this window and its children now if invalid
 
     // Draws at once, outside a paint: the origin is the client's top-left, the clip the part
     // of the client inside every parent. It reaches the screen at the next presentation.
