@@ -4,8 +4,10 @@
 //   BM_BrightnessChange  a key on the focused BrightnessBar: the scroll report, doBrightness's
 //                        re-render at 150 pixels, the marker, the re-pick, the four read-outs,
 //                        the Swatch, the paints, composition and presentation
-//   BM_Pick              a drag step on the disc: the pick, the four read-outs, the Swatch, the
-//                        marker, the paints, composition and presentation
+//   BM_Pick              a pick at a new point of the disc (a drag step that jumps): the pick,
+//                        the four read-outs, the Swatch, the marker, the paints, composition
+//                        and presentation
+//   BM_Drag              the same for a drag of small steps, as a hand makes it
 // Budgets: a twentieth of a 60 Hz frame (833 us) for a brightness change, a hundredth (167 us)
 // for a pick.
 
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -78,21 +81,41 @@ void BM_BrightnessChange(benchmark::State& state)
 }
 BENCHMARK(BM_BrightnessChange)->Unit(benchmark::kMicrosecond);
 
+// Press once, then drag: each move picks at a point the run has not visited lately, so that
+// the hue, the saturation and the read-outs all change (the points follow a full-period walk
+// over the disc's square, 22 201 points long).
 void BM_Pick(benchmark::State& state)
 {
     tools::HeadlessProgram program;
     base::Point const disc = Origin(*program.form().Circle);
     program.handle(Mouse(display::Event::Kind::MouseDown, {disc.x + 74, disc.y + 74}));
-    // A walk over the disc that changes the colour at every step.
-    int step = 0;
+    int const side = 149, points = side * side;
+    static int at = 0;   // the walk goes on from one run of the benchmark to the next
     int const presents = program.screen().present_count();
     for (auto _ : state) {
-        int const x = 10 + (step * 7) % 130, y = 10 + (step * 13) % 130;
-        program.handle(Mouse(display::Event::Kind::MouseMove, {disc.x + x, disc.y + y}));
-        ++step;
+        at = (at + 7919) % points;   // a prime step visits every point once a period
+        program.handle(Mouse(display::Event::Kind::MouseMove, {disc.x + at % side, disc.y + at / side}));
     }
     Expect(state, program, program.screen().present_count() > presents);
 }
 BENCHMARK(BM_Pick)->Unit(benchmark::kMicrosecond);
+
+// A drag as a hand makes it: one or two pixels a move, around and across the disc.
+void BM_Drag(benchmark::State& state)
+{
+    tools::HeadlessProgram program;
+    base::Point const disc = Origin(*program.form().Circle);
+    program.handle(Mouse(display::Event::Kind::MouseDown, {disc.x + 74, disc.y + 74}));
+    static double t = 0;
+    int const presents = program.screen().present_count();
+    for (auto _ : state) {
+        t += 0.02;
+        int const x = 74 + int(std::lround(60 * std::sin(t) * std::cos(t / 7)));
+        int const y = 74 + int(std::lround(60 * std::cos(t) * std::cos(t / 7)));
+        program.handle(Mouse(display::Event::Kind::MouseMove, {disc.x + x, disc.y + y}));
+    }
+    Expect(state, program, program.screen().present_count() > presents);
+}
+BENCHMARK(BM_Drag)->Unit(benchmark::kMicrosecond);
 
 }

@@ -206,10 +206,14 @@ void Font::draw_text(Dc& dc, int x, int y, std::string_view text, COLORREF colou
     colour = ResolveColor(colour);
     detail::Paint const paint{GetBValue(colour), GetGValue(colour), GetRValue(colour), 255};
     cairo_scaled_font_t* const scaled = m_face->scaled;
+    // Read-outs show the same few texts again and again: their coverage is kept, by the font
+    // (which lives as long as the program), the place and the text.
+    std::string key = detail::CoverageKey('T', scaled, m_charset, x, y);
+    key.append(text);
     detail::Rasterise(dc, paint, {detail::Cover::Fill, true}, [&](cairo_t* cr) {
         cairo_set_scaled_font(cr, scaled);
         cairo_glyph_path(cr, glyphs.glyphs, glyphs.count);
-    });
+    }, key);
 
     // The bars run under the whole advance, as the window system draws them; each is its own
     // fill, so a bar crossing a glyph never cancels it out.

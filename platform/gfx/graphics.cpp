@@ -121,10 +121,11 @@ void Graphics::draw_ellipse(Pen const& pen, int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
+    // Outlines and rings come back at every pick: their coverage is kept.
     detail::Rasterise(m_dc, PaintOf(pen.color()), {Cover::Stroke, smooth(), PenWidth(pen)}, [&](cairo_t* cr) {
         ToPixelCentres(cr);
         EllipsePath(cr, x, y, width, height);
-    });
+    }, detail::CoverageKey('E', x, y, width, height));
 }
 
 void Graphics::draw_line(Pen const& pen, float x1, float y1, float x2, float y2)
@@ -135,7 +136,7 @@ void Graphics::draw_line(Pen const& pen, float x1, float y1, float x2, float y2)
         ToPixelCentres(cr);
         cairo_move_to(cr, x1, y1);
         cairo_line_to(cr, x2, y2);
-    });
+    }, detail::CoverageKey('L', x1, y1, x2, y2));
 }
 
 }

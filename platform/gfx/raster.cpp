@@ -4,6 +4,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace gfx::detail {
 
@@ -121,20 +126,22 @@ private:
     uint8_t m_pattern[3 * kPixels];
 };
 
-// Blends paint into the rows under box wherever the mask is not zero. Zero runs cost a word
-// test per eight pixels, so an outline costs little more than its length; fully covered runs of
-// an opaque colour are plain stores, so a filled shape costs little more than a fill.
+// Blends paint into the rows under box wherever the mask is not zero; the mask starts at the
+// box's top-left pixel. Zero runs cost a word test per eight pixels, so an outline costs little
+// more than its length; fully covered runs of an opaque colour are plain stores, so a filled
+// shape costs little more than a fill.
 void Blend(Bitmap& target, Point at, Rect box, uint8_t const* mask, int mask_stride, Paint paint)
 {
     bool const opaque = paint.alpha == 255;
     SolidRun const run(paint);
-    for (int y = box.top; y < box.bottom; ++y) {
+    int const width = box.width();
+    for (int y = 0; y < box.height(); ++y) {
         uint8_t const* m = mask + size_t(y) * size_t(mask_stride);
-        uint8_t* row = target.row(at.y + y) + size_t(at.x) * 3;
-        for (int x = NextCovered(m, box.left, box.right); x < box.right; x = NextCovered(m, x, box.right)) {
+        uint8_t* row = target.row(at.y + box.top + y) + size_t(at.x + box.left) * 3;
+        for (int x = NextCovered(m, 0, width); x < width; x = NextCovered(m, x, width)) {
             uint8_t* px = row + size_t(x) * 3;
             if (m[x] == 255 && opaque) {
-                int const end = FullRunEnd(m, x, box.right);
+                int const end = FullRunEnd(m, x, width);
                 run.store(px, end - x);
                 x = end;
                 continue;
@@ -148,13 +155,118 @@ void Blend(Bitmap& target, Point at, Rect box, uint8_t const* mask, int mask_str
     }
 }
 
+// The coverage of paths drawn lately, by the caller's key together with the style and the
+// place. A pick draws the disc's outline, the saturation ring, the hue line and the read-outs'
+// texts again and again, and cairo takes many times longer to cover a path than a lookup
+// takes; the same path always gets the same coverage, so the pixels do not change. Only the
+// covered runs of each row are kept (an outline is mostly empty inside), and the cache is
+// bounded in bytes, the least recently used going first.
+class CoverageCache {
+public:
+    struct Span {
+        int y, x, length;   // in the mask
+        size_t at;          // its coverage in bytes
+    };
+    struct Mask {
+        std::vector<Span> spans;
+        std::vector<uint8_t> bytes;
+    };
+
+    Mask const* find(std::string const& key)
+    {
+        auto const found = m_index.find(key);
+        if (found == m_index.end())
+            return nullptr;
+        m_entries.splice(m_entries.begin(), m_entries, found->second);
+        return &found->second->mask;
+    }
+
+    void insert(std::string key, Rect box, uint8_t const* bits, int stride)
+    {
+        Mask mask = Runs(box, bits, stride);
+        // The runs, the key, and what the list, the index and the blocks cost besides.
+        size_t const bytes = key.size() + mask.bytes.size() + mask.spans.size() * sizeof(Span) + 192;
+        if (bytes > kBudget / 8)
+            return;   // a big shape is seldom drawn twice, and would push out many small ones
+        while (m_bytes + bytes > kBudget && !m_entries.empty()) {
+            Entry const& last = m_entries.back();
+            m_bytes -= last.bytes;
+            m_index.erase(last.key);
+            m_entries.pop_back();
+        }
+        Entry& e = m_entries.emplace_front();
+        e.key = std::move(key);
+        e.bytes = bytes;
+        e.mask = std::move(mask);
+        m_index.emplace(e.key, m_entries.begin());
+        m_bytes += bytes;
+    }
+
+private:
+    static constexpr size_t kBudget = 1024 * 1024;
+    static constexpr int kGap = 8;   // zeros that end a run
+
+    static Mask Runs(Rect box, uint8_t const* bits, int stride)
+    {
+        Mask mask;
+        for (int y = 0; y < box.height(); ++y) {
+            uint8_t const* m = bits + size_t(y) * size_t(stride);
+            int const width = box.width();
+            for (int x = NextCovered(m, 0, width); x < width;) {
+                int end = x + 1, zeros = 0;
+                for (; end < width && zeros < kGap; ++end)
+                    zeros = m[end] ? 0 : zeros + 1;
+                end -= zeros;
+                mask.spans.push_back({box.top + y, box.left + x, end - x, mask.bytes.size()});
+                mask.bytes.insert(mask.bytes.end(), m + x, m + end);
+                x = NextCovered(m, end, width);
+            }
+        }
+        return mask;
+    }
+
+    struct Entry {
+        std::string key;
+        size_t bytes = 0;
+        Mask mask;
+    };
+    std::list<Entry> m_entries;                                             // most recent first
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> m_index;   // keys live in m_entries
+    size_t m_bytes = 0;
+};
+
+// Blends paint under each kept run, as Blend does under a whole mask.
+void BlendRuns(Bitmap& target, Point at, CoverageCache::Mask const& mask, Paint paint)
+{
+    for (CoverageCache::Span const& span : mask.spans)
+        Blend(target, at, Rect::from_size(span.x, span.y, span.length, 1), mask.bytes.data() + span.at, span.length,
+              paint);
 }
 
-void RasterisePath(Dc& dc, Paint paint, CoverStyle style, PathBuilder build, void* context)
+thread_local CoverageCache t_coverage;
+
+}
+
+void RasterisePath(Dc& dc, Paint paint, CoverStyle style, PathBuilder build, void* context, std::string_view key)
 {
     Rect const clip = dc.clip();
     if (!dc.valid() || clip.empty() || paint.alpha == 0)
         return;
+    // Besides the caller's key, the coverage depends on the style, on where the Dc's origin lies
+    // in the mask and on the mask's size, which clamps the box.
+    std::string full;
+    if (!key.empty()) {
+        full.assign(key);
+        double const width = style.line_width;
+        int const place[] = {int(style.cover), int(style.smooth), dc.origin().x - clip.left, dc.origin().y - clip.top,
+                             clip.width(), clip.height()};
+        full.append(reinterpret_cast<char const*>(&width), sizeof width);
+        full.append(reinterpret_cast<char const*>(place), sizeof place);
+        if (CoverageCache::Mask const* known = t_coverage.find(full)) {
+            BlendRuns(*dc.target(), {clip.left, clip.top}, *known, paint);
+            return;
+        }
+    }
     cairo_surface_t* const mask = t_scratch.get(clip.width(), clip.height());
     if (!mask)
         return;
@@ -194,7 +306,10 @@ void RasterisePath(Dc& dc, Paint paint, CoverStyle style, PathBuilder build, voi
         else
             cairo_stroke(cr);
         cairo_surface_flush(mask);
-        Blend(*dc.target(), {clip.left, clip.top}, box, bits, stride, paint);
+        uint8_t const* const covered = bits + size_t(box.top) * size_t(stride) + size_t(box.left);
+        Blend(*dc.target(), {clip.left, clip.top}, box, covered, stride, paint);
+        if (!full.empty())
+            t_coverage.insert(std::move(full), box, covered, stride);
     }
     cairo_destroy(cr);
 }
