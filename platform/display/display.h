@@ -40,7 +40,7 @@ struct Event {
         MouseUp,        // pos, button
         MouseWheel,     // pos, wheel (+1 a notch away from the user)
         MouseLeave,     // the pointer left the window
-        KeyDown,        // key: a window-system virtual-key code (VK_...), modifiers
+        KeyDown,        // key: a virtual-key code (keys.h), modifiers
         KeyUp,
         Text,           // text: UTF-8 of typed characters
         Close,          // the user asked to close the window
