@@ -9,17 +9,22 @@
 //   ui_e2e_probe --box         shows a message box before any window exists, exits 0 once dismissed
 //   ui_e2e_probe --close WID   asks the X window WID to close the way a window manager's close
 //                              button does (WM_DELETE_WINDOW), and exits
+//   ui_e2e_probe --screen-saver  sets the X server's screen saver to start after a second
+//                              without input, waits two, prints "screen saver on" or "... off",
+//                              and puts the screen saver back as it was
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +81,29 @@ int SendCloseRequest(char const* window_text)
     return 0;
 }
 
+// Whether some program keeps the screen saver away: one that runs must let it start.
+int CheckScreenSaver()
+{
+    ::Display* x = XOpenDisplay(nullptr);
+    if (!x) {
+        std::fprintf(stderr, "ui_e2e_probe: cannot connect to the X server\n");
+        return 2;
+    }
+    int timeout = 0, interval = 0, blanking = 0, exposures = 0;
+    XGetScreenSaver(x, &timeout, &interval, &blanking, &exposures);
+    XSetScreenSaver(x, 1, 0, DontPreferBlanking, AllowExposures);
+    XSync(x, False);
+    sleep(2);
+    XScreenSaverInfo info{};
+    bool const on = XScreenSaverQueryInfo(x, DefaultRootWindow(x), &info) && info.state == ScreenSaverOn;
+    XForceScreenSaver(x, ScreenSaverReset);
+    XSetScreenSaver(x, timeout, interval, blanking, exposures);
+    XSync(x, False);
+    XCloseDisplay(x);
+    Say("screen saver %s", on ? "on" : "off");
+    return 0;
+}
+
 int RunForm(std::unique_ptr<display::Display> screen)
 {
     ui::Application app(std::move(screen));
@@ -119,9 +147,11 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--close") == 0)
         return SendCloseRequest(argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], "--screen-saver") == 0)
+        return CheckScreenSaver();
     bool const box = argc == 2 && std::strcmp(argv[1], "--box") == 0;
     if (argc > 1 && !box) {
-        std::fprintf(stderr, "usage: ui_e2e_probe [--box | --close WINDOW_ID]\n");
+        std::fprintf(stderr, "usage: ui_e2e_probe [--box | --close WINDOW_ID | --screen-saver]\n");
         return 2;
     }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window system on a real X server: window_test.sh PROBE CASE
 #   window       the probe's window is found by its title, sits where the window system put
-#                it, passes clicks and keys to its child, shows the child's pixels, and ends
-#                with code 0 on a close request
+#                it, passes clicks and keys to its child, shows the child's pixels, lets the
+#                screen saver start, and ends with code 0 on a close request
 #   alt-f4       Alt+F4 is a close request too, with no window manager to turn it into one
 #   box          a message box shown before any window exists draws its text (in the C
 #                locale too) and returns once dismissed with Return; TERM ends it too
@@ -111,6 +111,11 @@ check_window() {
     xdotool windowunmap --sync "$wid"
     xdotool windowmap --sync "$wid"
     check_pixels "after the window was mapped again"
+
+    # A desktop program lets the screen blank and lock while it runs.
+    local saver
+    saver=$("$probe" --screen-saver)
+    [ "$saver" = "screen saver on" ] || fail "with the probe's window open: $saver"
 
     request_close "$probe" "$wid"
     wait_for_exit "$probe_pid" 10

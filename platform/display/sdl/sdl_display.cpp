@@ -144,6 +144,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error)
     // SDL would turn Ctrl+C and TERM into a quit event, which nobody reads while a message
     // box is up: the process could then not be stopped. They keep their usual effect.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL keeps the screen saver and the screen lock away while it runs, as a game wants; a
+    // desktop program must let the screen blank and lock as usual.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 
     // SDL asks the session bus for an input method. Where no bus is named (a bare X server,
     // a remote session) libdbus would fork dbus-launch to find one, and could leave a bus
