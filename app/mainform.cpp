@@ -21,19 +21,11 @@ constexpr COLORREF Blue = 0xFF0000;
 
 gfx::TFontRec const DialogFont{"MS Sans Serif", 8, 0, Black, gfx::DEFAULT_CHARSET};
 
-void SetBounds(kv::TKVWin& c, int left, int top, int width, int height)
-{
-    c.Left = left;
-    c.Top = top;
-    c.Width = width;
-    c.Height = height;
-}
-
 void CreateMainWindow(Form& f)
 {
     f.Main = std::make_unique<kv::TKVMainForm>();
     kv::TKVMainForm& m = *f.Main;
-    SetBounds(m, 0, 0, 360, 215);              // centred on the screen at the end of Init
+    m.SetBounds(0, 0, 360, 215);               // centred on the screen at the end of Init
     m.Color = White;
     m.Font = DialogFont;
     m.BorderMode = kv::BorderModeFlat;         // its children start without a three-dimensional edge
@@ -50,7 +42,7 @@ void CreateCircle(Form& f)
 {
     f.Circle = std::make_unique<TKVChromoring>(f.Main.get());
     TKVChromoring& c = *f.Circle;
-    SetBounds(c, 15, 15, 150, 150);
+    c.SetBounds(15, 15, 150, 150);
     c.Visible = true;
     c.Enabled = true;
     c.Font = DialogFont;                       // no text is drawn with it
@@ -64,7 +56,7 @@ void CreateSwatch(Form& f)
 {
     f.Swatch = std::make_unique<kv::TKVImage>(f.Main.get());
     kv::TKVImage& s = *f.Swatch;
-    SetBounds(s, 270, 140, 70, 24);
+    s.SetBounds(270, 140, 70, 24);
     s.BackColor = kv::clBtnFace;               // read once, here: a later change of the system colours stays unseen
     s.BorderMode = kv::BorderMode3D;
     s.FrameStyle = kv::FrameStyleSunkenDialog;
@@ -77,7 +69,7 @@ std::unique_ptr<kv::TKVEdit> CreateReadout(Form& f, int left, int top, int width
 {
     auto edit = std::make_unique<kv::TKVEdit>(f.Main.get());
     kv::TKVEdit& e = *edit;
-    SetBounds(e, left, top, width, 24);
+    e.SetBounds(left, top, width, 24);
     e.ReadOnly = true;
     e.AutoHScroll = true;
     e.Alignment = kv::AlignCenter;
@@ -107,7 +99,7 @@ std::unique_ptr<kv::TKVLabel> CreateLabel(Form& f, int top, int width, char cons
 {
     auto label = std::make_unique<kv::TKVLabel>(f.Main.get());
     kv::TKVLabel& l = *label;
-    SetBounds(l, 180, top, width, 24);
+    l.SetBounds(180, top, width, 24);
     l.Caption = caption;
     l.Color = White;
     l.Font = gfx::TFontRec{"MS Sans Serif", 12, gfx::FontBold, colour, gfx::DEFAULT_CHARSET};
@@ -131,7 +123,7 @@ void CreateBrightnessBar(Form& f)
 {
     f.BrightnessBar = std::make_unique<kv::TKVTrackBar>(f.Main.get());
     kv::TKVTrackBar& b = *f.BrightnessBar;
-    SetBounds(b, 285, 15, 35, 100);
+    b.SetBounds(285, 15, 35, 100);
     b.Color = White;
     b.Font = DialogFont;
     b.BorderMode = kv::BorderModeFlat;
@@ -152,7 +144,7 @@ void CreateBrightnessBar(Form& f)
 }
 
 // A pick reaches the read-outs and the Swatch through the hubs; the bar reaches the Circle.
-void Link(Form& f)
+void LinkComponents(Form& f)
 {
     using kv::Link;
     f.Circle->onColor = Link(f.ColorHub.get(), &kv::TKVHub::doEvent, 0);
@@ -182,7 +174,7 @@ TClassMainForm_1E22760::TClassMainForm_1E22760()
     ColorHub = std::make_unique<kv::TKVHub>(2);
     CreateLabels(*this);
     CreateBrightnessBar(*this);
-    chromoring::Link(*this);
+    LinkComponents(*this);
     // Tab and Shift+Tab move the focus among the controls.
     Main->KeyboardNavigation = true;
     Main->Control->set_keyboard_navigation(true);

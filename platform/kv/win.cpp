@@ -38,6 +38,14 @@ TKVWin::~TKVWin()
     ui::DestroyWindow(w);
 }
 
+void TKVWin::SetBounds(int left, int top, int width, int height)
+{
+    Left = left;
+    Top = top;
+    Width = width;
+    Height = height;
+}
+
 bool TKVWin::ChildrenStart3D() const
 {
     switch (BorderMode) {

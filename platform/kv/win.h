@@ -61,6 +61,9 @@ public:
     int BorderMode = BorderModeDefault;
     int FrameStyle = FrameStyleKeep;
 
+    // Assigns the four place settings at once; like them it moves nothing until Init().
+    void SetBounds(int left, int top, int width, int height);
+
     // The component's window; null until Init() (or a derived class) makes it, and again once
     // the window has been destroyed.
     ui::Window* Control = nullptr;

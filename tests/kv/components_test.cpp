@@ -103,19 +103,11 @@ protected:
         return raw;
     }
 
-    static void place(TKVWin* w, int left, int top, int width, int height)
-    {
-        w->Left = left;
-        w->Top = top;
-        w->Width = width;
-        w->Height = height;
-    }
-
     // RedEdit's settings, at (200, 15).
     TKVEdit* make_edit(bool read_only = true, TKVWin* parent = nullptr)
     {
         auto* e = make<TKVEdit>(parent ? parent : form);
-        place(e, 200, 15, 40, 24);
+        e->SetBounds(200, 15, 40, 24);
         e->ReadOnly = read_only;
         e->Alignment = AlignCenter;
         e->Color = clWindow;
@@ -129,7 +121,7 @@ protected:
     TKVTrackBar* make_bar()
     {
         auto* b = make<TKVTrackBar>(form);
-        place(b, 285, 15, 35, 100);
+        b->SetBounds(285, 15, 35, 100);
         b->Color = kWhite;
         b->BorderMode = BorderModeFlat;
         b->Vertical = b->NoTicks = b->FixedLength = b->BothSides = b->Transparent = b->AutoTicks = true;
@@ -427,7 +419,7 @@ TEST_F(ComponentsTest, ALabelTakesTheSizeOfItsCaptionInItsOwnFontPlusOne)
     Size const small = gfx::Font::get(kSansSerif8)->text_extent("R-");
     for (Case const& c : cases) {
         auto* label = make<TKVLabel>(form);
-        place(label, c.left, c.top, 23, 24);
+        label->SetBounds(c.left, c.top, 23, 24);
         label->Color = kWhite;
         label->Font = font;
         label->Font.color = c.colour;
@@ -521,7 +513,7 @@ TEST_F(ComponentsTest, TheImageStartsInTheButtonFaceAndDoColorRepaintsOnlyForANe
 {
     form->Init();
     auto* swatch = make<TKVImage>(form);
-    place(swatch, 270, 140, 70, 24);
+    swatch->SetBounds(270, 140, 70, 24);
     swatch->BorderMode = BorderMode3D;
     swatch->FrameStyle = FrameStyleSunkenDialog;
     swatch->Init();
