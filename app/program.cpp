@@ -45,7 +45,8 @@ std::unique_ptr<ui::Application> OpenApplication(DisplayOpener const& open_displ
 int Run(int argc, char const* const* argv, DisplayOpener const& open_display, std::ostream& errors)
 {
     Platform const platform;
-    std::string argument = base::FirstArgument(base::BuildRawCommandLine(argc, argv));
+    // Released on the way out, on either path, after the form and before the shut-down.
+    std::string const argument = base::FirstArgument(base::BuildRawCommandLine(argc, argv));
 
     std::unique_ptr<ui::Application> application = OpenApplication(open_display, errors);
     if (!application)
@@ -61,9 +62,6 @@ int Run(int argc, char const* const* argv, DisplayOpener const& open_display, st
     form->Main->Start();
     application->run();
     form.reset();   // through the virtual destructor: the components go in reverse order
-
-    argument.clear();
-    argument.shrink_to_fit();
     return 0;
 }
 

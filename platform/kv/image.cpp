@@ -17,11 +17,10 @@ ui::Window* TKVImage::CreateControl(ui::Window* parent)
 
 void TKVImage::Init()
 {
-    TKVWin::Init();
+    // Read once, here: the base's set-up then gives the control this colour and its brush.
     BackColor = gfx::ResolveColor(BackColor);
     Color = BackColor;
-    if (auto* image = dynamic_cast<ui::ImageControl*>(Control))
-        image->set_color(BackColor);
+    TKVWin::Init();
 }
 
 void TKVImage::doColor(TData& data, uint16_t)

@@ -40,8 +40,7 @@ ui::Window* TKVMainForm::CreateControl(ui::Window*)
 
 void TKVMainForm::Init()
 {
-    TKVWin::Init();
-    Control->set_text(Title);
+    TKVWin::Init();   // the window took its title when CreateControl made it
     if (m_first) {
         ui::Application& app = *ui::Application::current();
         app.set_title(Title);
