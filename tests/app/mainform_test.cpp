@@ -9,6 +9,7 @@
 #include "platform/gfx/font.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/trackbar.h"
 #include "tests/gfx/pixel_expect.h"
@@ -195,10 +196,11 @@ TEST_F(MainFormTest, TheWindowOpensCentredWithItsTitleIconAndFixedFrameOnlyAtSta
     EXPECT_EQ(style & (ui::WS_MAXIMIZEBOX | ui::WS_THICKFRAME), 0u);
     EXPECT_EQ(main->ex_style() & (ui::WS_EX_DLGMODALFRAME | ui::WS_EX_TOOLWINDOW | ui::WS_EX_WINDOWEDGE | ui::WS_EX_CLIENTEDGE), 0u);
     EXPECT_TRUE(main->keyboard_navigation());
+    EXPECT_EQ(main->font(), gfx::Font::get({"MS Sans Serif", 8, 0, 0, gfx::DEFAULT_CHARSET}));
     EXPECT_EQ(screen->pixel(350, 185), RGB(255, 255, 255)) << "the form's white";
 }
 
-TEST_F(MainFormTest, EveryControlHasItsClassPlaceAndFrame)
+TEST_F(MainFormTest, EveryControlHasItsClassPlaceFrameColourAndFont)
 {
     using namespace ui;
     struct Case {
@@ -209,22 +211,38 @@ TEST_F(MainFormTest, EveryControlHasItsClassPlaceAndFrame)
         uint32_t style_bits;      // bits that must be set
         uint32_t style_clear;     // bits that must be clear
         uint32_t ex_style;
+        COLORREF background;      // as the control fills itself
+        gfx::TFontRec font;       // with the colour its text is drawn in
     };
     uint32_t const edit = ES_READONLY | ES_AUTOHSCROLL | ES_CENTER | WS_TABSTOP;
     uint32_t const bar = TBS_VERT | TBS_NOTICKS | TBS_FIXEDLENGTH | TBS_BOTH | TBS_TRANSPARENTBKGND | TBS_AUTOTICKS;
     uint32_t const sunken_dialog = WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME;
+    COLORREF const white = RGB(255, 255, 255);
+    COLORREF const window = gfx::GetSysColor(gfx::COLOR_WINDOW);
+    COLORREF const face = gfx::GetSysColor(gfx::COLOR_BTNFACE);
+    gfx::TFontRec const dialog{"MS Sans Serif", 8, 0, 0, gfx::DEFAULT_CHARSET};
+    gfx::TFontRec const mono{"Courier New", 8, gfx::FontBold, 0, gfx::RUSSIAN_CHARSET};
+    auto const caption = [](COLORREF colour) {
+        return gfx::TFontRec{"MS Sans Serif", 12, gfx::FontBold, colour, gfx::DEFAULT_CHARSET};
+    };
     Case const cases[] = {
-        {"Circle", form->Circle.get(), "STATIC", Rect::from_size(15, 15, 150, 150), 0x5000018C, WS_BORDER, 0},
-        {"Swatch", form->Swatch.get(), nullptr, Rect::from_size(270, 140, 70, 24), 0, WS_BORDER, sunken_dialog},
-        {"RedEdit", form->RedEdit.get(), "EDIT", Rect::from_size(200, 15, 40, 24), edit, WS_BORDER, sunken_dialog},
-        {"GreenEdit", form->GreenEdit.get(), "EDIT", Rect::from_size(200, 50, 40, 24), edit, WS_BORDER, sunken_dialog},
-        {"BlueEdit", form->BlueEdit.get(), "EDIT", Rect::from_size(200, 90, 40, 24), edit, WS_BORDER, sunken_dialog},
-        {"HexEdit", form->HexEdit.get(), "EDIT", Rect::from_size(195, 140, 70, 24), edit, WS_BORDER, sunken_dialog},
+        {"Circle", form->Circle.get(), "STATIC", Rect::from_size(15, 15, 150, 150), 0x5000018C, WS_BORDER, 0, white,
+         dialog},
+        {"Swatch", form->Swatch.get(), nullptr, Rect::from_size(270, 140, 70, 24), 0, WS_BORDER, sunken_dialog, face,
+         dialog},
+        {"RedEdit", form->RedEdit.get(), "EDIT", Rect::from_size(200, 15, 40, 24), edit, WS_BORDER, sunken_dialog,
+         window, dialog},
+        {"GreenEdit", form->GreenEdit.get(), "EDIT", Rect::from_size(200, 50, 40, 24), edit, WS_BORDER,
+         sunken_dialog, window, dialog},
+        {"BlueEdit", form->BlueEdit.get(), "EDIT", Rect::from_size(200, 90, 40, 24), edit, WS_BORDER, sunken_dialog,
+         window, dialog},
+        {"HexEdit", form->HexEdit.get(), "EDIT", Rect::from_size(195, 140, 70, 24), edit, WS_BORDER, sunken_dialog,
+         window, mono},
         {"BrightnessBar", form->BrightnessBar.get(), TRACKBAR_CLASS, Rect::from_size(285, 15, 35, 100), bar,
-         WS_BORDER | TBS_TOOLTIPS, 0},
-        {"RedLabel", form->RedLabel.get(), "STATIC", {}, 0, WS_BORDER | 0xF, 0},
-        {"GreenLabel", form->GreenLabel.get(), "STATIC", {}, 0, WS_BORDER | 0xF, 0},
-        {"BlueLabel", form->BlueLabel.get(), "STATIC", {}, 0, WS_BORDER | 0xF, 0},
+         WS_BORDER | TBS_TOOLTIPS, 0, white, dialog},
+        {"RedLabel", form->RedLabel.get(), "STATIC", {}, 0, WS_BORDER | 0xF, 0, white, caption(0x0000FF)},
+        {"GreenLabel", form->GreenLabel.get(), "STATIC", {}, 0, WS_BORDER | 0xF, 0, white, caption(0x008000)},
+        {"BlueLabel", form->BlueLabel.get(), "STATIC", {}, 0, WS_BORDER | 0xF, 0, white, caption(0xFF0000)},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,9 +260,13 @@ TEST_F(MainFormTest, EveryControlHasItsClassPlaceAndFrame)
         EXPECT_EQ(w->ex_style(), c.ex_style);
         EXPECT_TRUE(w->visible());
         EXPECT_TRUE(w->enabled());
+        EXPECT_EQ(Hex(w->background_resolved()), Hex(c.background));
+        // Fonts are shared, one per name, size, style and character set.
+        EXPECT_EQ(w->font(), gfx::Font::get(c.font));
+        if (auto const* text = dynamic_cast<TextControl const*>(w)) {
+            EXPECT_EQ(Hex(text->text_color()), Hex(c.font.color));
+        }
     }
-    EXPECT_EQ(form->HexEdit->Control->font()->charset(), gfx::RUSSIAN_CHARSET);
-    EXPECT_EQ(form->HexEdit->Control->font()->style() & gfx::FontBold, gfx::FontBold);
     EXPECT_EQ(form->BrightnessBar->Value(), 255);
     EXPECT_EQ(form->BrightnessBar->Control->send(TBM_GETPOS), 75) << "255 + 75 - 255: the thumb at the top";
 }
