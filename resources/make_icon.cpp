@@ -6,6 +6,7 @@
 //     cmake --build build/<name> --target make_icon && build/<name>/resources/make_icon resources
 // The outputs are committed; the build embeds kavl.ico and never runs this tool.
 
+#include "chromoring/colour.h"
 #include "platform/gfx/png.h"
 #include "resources/icon_file.h"
 
@@ -24,23 +25,6 @@ struct Rgba {
     double r = 0, g = 0, b = 0, a = 0;
 };
 
-// Hue in degrees, saturation and value in 0..1 to red, green and blue in 0..1.
-Rgba Hsv(double hue, double sat, double val)
-{
-    double const x = std::fmod(hue, 360.0) / 60.0;
-    int const i = int(x);
-    double const f = x - i;
-    double const p = val * (1 - sat), q = val * (1 - sat * f), t = val * (1 - sat * (1 - f));
-    switch (i) {
-    case 0: return {val, t, p, 1};
-    case 1: return {q, val, p, 1};
-    case 2: return {p, val, t, 1};
-    case 3: return {p, q, val, 1};
-    case 4: return {t, p, val, 1};
-    default: return {val, p, q, 1};
-    }
-}
-
 // The colour of one sample point, in pixel units from the icon's centre; alpha 0 outside.
 // The wheel turns like the program's disc: red to the right, hue growing counter-clockwise.
 // Saturation rises a little faster than linearly so that the small sizes still read as colour.
@@ -56,7 +40,9 @@ Rgba Sample(double dx, double dy, double radius, double rim)
     if (hue < 0)
         hue += 360;
     double const sat = std::pow(std::min(d / inner, 1.0), 0.75);
-    return Hsv(hue, sat, 1.0);
+    Rgba c{1, 1, 1, 1};   // the centre, without saturation, stays white
+    chromoring::HSVToRGB(hue, sat, 1.0, c.r, c.g, c.b);
+    return c;
 }
 
 // Supersamples each pixel on an n x n grid; colours are averaged with their coverage so the
