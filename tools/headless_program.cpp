@@ -8,9 +8,24 @@
 
 namespace tools {
 
+namespace {
+
+// Holds the clipboard as a real screen does, the last text only: the headless display's record
+// of every write would grow with a long run and blur what the program itself keeps.
+class LongRunDisplay : public display::HeadlessDisplay {
+public:
+    void set_clipboard_text(std::string const& utf8) override { m_clipboard = utf8; }
+    std::string clipboard_text() override { return m_clipboard; }
+
+private:
+    std::string m_clipboard;
+};
+
+}
+
 HeadlessProgram::HeadlessProgram()
 {
-    auto screen = std::make_unique<display::HeadlessDisplay>();
+    auto screen = std::make_unique<LongRunDisplay>();
     m_screen = screen.get();
     m_application = std::make_unique<ui::Application>(std::move(screen));
     m_form = std::make_unique<chromoring::TClassMainForm_1E22760>();
