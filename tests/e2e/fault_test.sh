@@ -6,6 +6,10 @@
 #                the process with code 0
 #   long-args    arguments as long as the kernel passes (128 KiB less one byte each), eight of
 #                them, a megabyte in all, the first one among them: it starts as usual too
+#   one-font     a font configuration with a single font file, none of the families the form
+#                names: the program falls back to it, starts and closes as usual
+#   no-fonts     a font configuration with no fonts at all: one line that says so, a non-zero
+#                code, and no window
 # PROBE is the window system's test program, used to send the close request.
 set -uo pipefail
 program=$1
@@ -69,10 +73,54 @@ check_long_args() {
     close_normally
 }
 
+# A font configuration of its own: the given folder of fonts (none if empty), its cache in the
+# scratch folder.
+font_config() {   # DIR
+    local conf=$E2E_TMP/fonts.conf
+    {
+        echo '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig>'
+        [ -z "$1" ] || echo "<dir>$1</dir>"
+        echo "<cachedir>$E2E_TMP/fontcache</cachedir></fontconfig>"
+    } >"$conf"
+    export FONTCONFIG_FILE=$conf
+}
+
+check_one_font() {
+    start_xvfb 1024x768x24
+    local font
+    font=$(find /usr/share/fonts -name '*.ttf' | sort | head -n1)
+    [ -n "$font" ] || fail "no TrueType font on this machine to test with"
+    mkdir -p "$E2E_TMP/fonts"
+    cp "$font" "$E2E_TMP/fonts/"
+    font_config "$E2E_TMP/fonts"
+    "$program" >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
+    program_pid=$!
+    e2e_track_pid "$program_pid"
+    wid=$(wait_for_window "$title" 20)
+    close_normally
+    echo "started and closed with only $(basename "$font")"
+}
+
+check_no_fonts() {
+    start_xvfb 1024x768x24
+    font_config ""
+    local err rc
+    err=$(timeout 20 "$program" 2>&1 >/dev/null)
+    rc=$?
+    [ "$rc" != 124 ] || fail "the program still ran 20 s into a start-up without fonts"
+    [ "$rc" != 0 ] || fail "the program exited 0 without any font"
+    [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "expected one line, got: $err"
+    [[ $err == *font* ]] || fail "the message does not say what is missing: $err"
+    xwininfo -root -tree | grep -q "\"$title\"" && fail "a window was shown"
+    echo "without fonts: code $rc, \"$err\""
+}
+
 case $case_name in
     server-lost) check_server_lost ;;
     many-args) check_many_args ;;
     long-args) check_long_args ;;
+    one-font) check_one_font ;;
+    no-fonts) check_no_fonts ;;
     *) fail "unknown case $case_name" ;;
 esac
 echo "PASS: $case_name"
