@@ -3,6 +3,7 @@
 // the tab stops, the close request to the main window.
 
 #include "platform/ui/internal.h"
+#include "platform/ui/utf8.h"
 
 #include <cstdlib>
 
@@ -194,29 +195,9 @@ void key(Application::Impl& a, Event const& e, bool down)
     target->send(msg, e.key, flags);
 }
 
-// The code points of UTF-8 text; a broken sequence gives U+FFFD.
-std::vector<uint32_t> code_points(std::string const& s)
-{
-    std::vector<uint32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        auto const c = uint8_t(s[i]);
-        int const len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = len > 0 && i + size_t(len) <= s.size();
-        for (int k = 1; ok && k < len; ++k) {
-            auto const cc = uint8_t(s[i + size_t(k)]);
-            ok = (cc >> 6) == 2;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? size_t(len) : 1;
-    }
-    return out;
-}
-
 void text(Application::Impl& a, Event const& e)
 {
-    for (uint32_t cp : code_points(e.text)) {
+    for (uint32_t cp : Utf8CodePoints(e.text)) {
         Window* target = IsWindow(a.focus) ? a.focus : a.main;
         if (!target)
             return;

@@ -278,6 +278,12 @@ TEST_F(ControlsTest, AWritableBoxTypesDeletesPastesAndCutsWithinItsLimit)
     }
     EXPECT_EQ(screen->clipboard_writes().back(), "\xC3\xA9one") << "the cut text, back in UTF-8";
     EXPECT_EQ(e->send(EM_GETLIMITTEXT), 0x7FFFFFFE);
+
+    // A broken sequence in the clipboard pastes as '?', and what follows it stays.
+    screen->set_clipboard_text("x\xE2y");
+    screen->key('V', ModCtrl);
+    settle();
+    EXPECT_EQ(e->text(), "abcdecx?yell");
 }
 
 TEST_F(ControlsTest, WithoutAutoScrollTypingStopsAtTheWidthOfTheBox)

@@ -3,9 +3,10 @@
 #include "platform/gfx/charset.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/ui/application.h"
+#include "platform/ui/utf8.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 namespace ui {
 
@@ -17,44 +18,22 @@ constexpr uintptr_t kCaretTimer = 1;
 constexpr uint32_t kBlinkMs = 500;
 constexpr int kBlinkPeriods = 10;          // five seconds without input, then the caret stays on
 
-std::string utf8_of(uint32_t cp)
+// The byte of the character set's code page for a character; 0 for one the code page lacks.
+char ansi_of(uint32_t code_point, uint8_t charset)
 {
-    std::string out;
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
-// The byte of the character set's code page for one character given as UTF-8; 0 for a
-// character the code page lacks.
-char ansi_of(std::string_view utf8, uint8_t charset)
-{
-    if (utf8.size() == 1)
-        return uint8_t(utf8[0]) < 0x80 ? utf8[0] : 0;
-    using Table = std::map<std::string, char, std::less<>>;
+    if (code_point < 0x80)
+        return char(code_point);
+    using Table = std::unordered_map<uint32_t, char>;
     auto const make = [](uint8_t cs) {
         Table t;
         for (int b = 0x80; b <= 0xFF; ++b)
-            t.emplace(gfx::AnsiToUtf8(std::string(1, char(b)), cs), char(b));
+            t.emplace(Utf8CodePoints(gfx::AnsiToUtf8(std::string(1, char(b)), cs)).front(), char(b));
         return t;
     };
     static Table const cyrillic = make(gfx::RUSSIAN_CHARSET);
     static Table const western = make(gfx::ANSI_CHARSET);
     Table const& table = charset == gfx::RUSSIAN_CHARSET ? cyrillic : western;
-    auto const it = table.find(utf8);
+    auto const it = table.find(code_point);
     return it == table.end() ? 0 : it->second;
 }
 
@@ -65,16 +44,12 @@ bool is_control(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 std::string ansi_line(std::string_view utf8, uint8_t charset)
 {
     std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        auto const lead = uint8_t(utf8[i]);
-        if (lead == '\r' || lead == '\n')
+    for (uint32_t const cp : Utf8CodePoints(utf8)) {
+        if (cp == '\r' || cp == '\n')
             break;
-        size_t const len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
-        std::string_view const one = utf8.substr(i, len);
-        i += one.size();
-        if (one.size() == 1 && is_control(lead))
+        if (is_control(cp))
             continue;
-        char const b = ansi_of(one, charset);
+        char const b = ansi_of(cp, charset);
         out += b ? b : '?';
     }
     return out;
@@ -531,7 +506,7 @@ void EditControl::on_char(uint32_t code_point)
     wake_caret();
     if ((style() & ES_READONLY) || is_control(code_point))
         return;
-    if (char const b = ansi_of(utf8_of(code_point), text_font().charset()))
+    if (char const b = ansi_of(code_point, text_font().charset()))
         replace_selection(std::string_view(&b, 1), true);
 }
 
