@@ -8,8 +8,7 @@
 #                them, a megabyte in all, the first one among them: it starts as usual too
 #   one-font     a font configuration with a single font file, none of the families the form
 #                names: the program falls back to it, starts and closes as usual
-#   no-fonts     a font configuration with no fonts at all: one line that says so, a non-zero
-#                code, and no window
+#                (no font at all is the program test's no-font case)
 # PROBE is the window system's test program, used to send the close request.
 set -uo pipefail
 program=$1
@@ -73,16 +72,11 @@ check_long_args() {
     close_normally
 }
 
-# A font configuration of its own: the given folder of fonts (none if empty), its cache in the
-# scratch folder.
+# A font configuration of its own: one folder of fonts, its cache in the scratch folder.
 font_config() {   # DIR
-    local conf=$E2E_TMP/fonts.conf
-    {
-        echo '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig>'
-        [ -z "$1" ] || echo "<dir>$1</dir>"
-        echo "<cachedir>$E2E_TMP/fontcache</cachedir></fontconfig>"
-    } >"$conf"
-    export FONTCONFIG_FILE=$conf
+    printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+        "$1" "$E2E_TMP/fontcache" >"$E2E_TMP/fonts.conf"
+    export FONTCONFIG_FILE=$E2E_TMP/fonts.conf
 }
 
 check_one_font() {
@@ -101,26 +95,11 @@ check_one_font() {
     echo "started and closed with only $(basename "$font")"
 }
 
-check_no_fonts() {
-    start_xvfb 1024x768x24
-    font_config ""
-    local err rc
-    err=$(timeout 20 "$program" 2>&1 >/dev/null)
-    rc=$?
-    [ "$rc" != 124 ] || fail "the program still ran 20 s into a start-up without fonts"
-    [ "$rc" != 0 ] || fail "the program exited 0 without any font"
-    [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "expected one line, got: $err"
-    [[ $err == *font* ]] || fail "the message does not say what is missing: $err"
-    xwininfo -root -tree | grep -q "\"$title\"" && fail "a window was shown"
-    echo "without fonts: code $rc, \"$err\""
-}
-
 case $case_name in
     server-lost) check_server_lost ;;
     many-args) check_many_args ;;
     long-args) check_long_args ;;
     one-font) check_one_font ;;
-    no-fonts) check_no_fonts ;;
     *) fail "unknown case $case_name" ;;
 esac
 echo "PASS: $case_name"
