@@ -122,7 +122,7 @@ TEST_F(TrackBarTest, ThePositionStaysInTheRange)
     EXPECT_TRUE(reports.empty()) << "a program's change is not reported";
 }
 
-TEST_F(TrackBarTest, DraggingTheThumbTracksEveryChangeThenReportsThePositionAndTheEnd)
+TEST_F(TrackBarTest, DraggingTheThumbTracksEveryMoveThenReportsThePositionAndTheEnd)
 {
     make_bar();
     Point const start = thumb_middle();
@@ -131,7 +131,9 @@ TEST_F(TrackBarTest, DraggingTheThumbTracksEveryChangeThenReportsThePositionAndT
     EXPECT_EQ(GetCapture(), bar);
     EXPECT_EQ(GetFocus(), bar) << "a click takes the focus";
     EXPECT_TRUE(reports.empty()) << "a press on the thumb alone reports nothing";
-    for (int y = start.y; y <= kBarRect.bottom + 20; y += 5) {
+    int const start_pos = int(bar->send(TBM_GETPOS));
+    size_t moves = 0;
+    for (int y = start.y; y <= kBarRect.bottom + 20; y += 5, ++moves) {
         screen->move(start.x + 30, y);   // off the bar sideways: the capture keeps the drag
         settle();
     }
@@ -139,14 +141,15 @@ TEST_F(TrackBarTest, DraggingTheThumbTracksEveryChangeThenReportsThePositionAndT
     settle();
     EXPECT_EQ(GetCapture(), nullptr);
 
-    ASSERT_GE(reports.size(), 10u);
+    ASSERT_EQ(reports.size(), moves + 2) << "every move is tracked, then the position and the end";
     size_t const n = reports.size();
+    EXPECT_EQ(reports[0].pos, start_pos) << "a move that keeps the position is tracked too";
     for (size_t i = 0; i + 2 < n; ++i) {
         EXPECT_EQ(reports[i].code, TB_THUMBTRACK) << i;
         EXPECT_EQ(reports[i].msg, UINT(WM_VSCROLL));
         EXPECT_EQ(reports[i].high, reports[i].pos) << "the high word carries the position";
         if (i > 0) {
-            EXPECT_GT(reports[i].pos, reports[i - 1].pos) << "only a change is tracked";
+            EXPECT_GE(reports[i].pos, reports[i - 1].pos) << "a drag downward never moves the thumb up";
         }
     }
     EXPECT_EQ(reports[n - 3].pos, 255) << "the drag reaches the end of the range";

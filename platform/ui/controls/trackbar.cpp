@@ -217,8 +217,11 @@ void TrackBar::on_mouse(MouseEvent const& e)
     case MouseAction::Move:
         if (m_mode == Mode::Paging)
             m_pointer = p;
-        if (m_mode == Mode::Dragging && set_position(position_at(along(p) - m_drag_offset)))
+        // Every move of a dragged thumb is reported, whether or not it changed the position.
+        if (m_mode == Mode::Dragging) {
+            set_position(position_at(along(p) - m_drag_offset));
             notify(TB_THUMBTRACK);
+        }
         return;
     case MouseAction::Up:
         if (e.button == 1)
