@@ -477,8 +477,7 @@ TEST_F(ComponentsTest, AVerticalBarAtItsMaximumHasItsThumbAtTheTopAndADragDownRu
             values.push_back(h.data.integer);
         }
     ASSERT_GE(values.size(), 10u);
-    EXPECT_LE(values.front(), 255);
-    EXPECT_GT(values.front(), 240) << "the first moves are near the top";
+    EXPECT_EQ(values.front(), 255) << "the first move, still at the top, reports the maximum";
     for (size_t i = 1; i < values.size(); ++i)
         EXPECT_LE(values[i], values[i - 1]) << "the value falls as the thumb goes down";
     EXPECT_EQ(values.back(), 75);
