@@ -2,8 +2,6 @@
 
 #include "platform/ui/controls/static.h"
 
-#include <utility>
-
 namespace kv {
 
 namespace {
@@ -46,30 +44,19 @@ ui::Window* TKVLabel::CreateControl(ui::Window* parent)
 void TKVLabel::Init()
 {
     TKVWin::Init();
-    FitToCaption();
-}
-
-void TKVLabel::SetCaption(std::string caption)
-{
-    Caption = std::move(caption);
-    if (!Control)
-        return;
-    Control->set_text(Caption);
-    FitToCaption();
+    if (AutoSize)
+        FitToCaption();
 }
 
 void TKVLabel::FitToCaption()
 {
-    if (!AutoSize || !Control || !Control->font())
-        return;
     base::Size const extent = Control->font()->text_extent(Shown(Caption, ShowAccelChar));
     // The caption's extent is the client's; the frame, if any, comes around it.
     ui::Rect const outer = ui::AdjustWindowRectEx({0, 0, extent.width + 1, extent.height + 1}, Control->style(),
                                                   Control->ex_style());
     Width = outer.width();
     Height = outer.height();
-    ui::Rect const now = Control->window_rect();
-    Control->move(now.left, now.top, Width, Height);
+    Control->move(Left, Top, Width, Height);
 }
 
 }

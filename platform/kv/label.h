@@ -21,9 +21,6 @@ public:
 
     void Init() override;
 
-    // A new caption, sized again with AutoSize.
-    void SetCaption(std::string caption);
-
 protected:
     ui::Window* CreateControl(ui::Window* parent) override;
 

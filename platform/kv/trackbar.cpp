@@ -37,9 +37,6 @@ void TKVTrackBar::Init()
     Control->send(ui::TBM_SETRANGEMIN, 0, Min);
     Control->send(ui::TBM_SETRANGEMAX, 0, Max);
     Control->send(ui::TBM_SETTICFREQ, WPARAM(Frequency));
-    if (PageSize >= 0)
-        Control->send(ui::TBM_SETPAGESIZE, 0, PageSize);
-    Control->send(ui::TBM_SETLINESIZE, 0, LineSize);
     // The control's position grows downward; the value upward.
     Control->send(ui::TBM_SETPOS, 1, Vertical ? Max + Min - Position : Position);
 }

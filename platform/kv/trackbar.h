@@ -25,8 +25,6 @@ public:
     int Max = 10;
     int Position = 0;                        // the value at the start
     int Frequency = 1;                       // positions between tick marks
-    int PageSize = -1;                       // -1: the control's own, a fifth of the range
-    int LineSize = 1;
 
     void Init() override;
 
