@@ -180,21 +180,8 @@ TClassMainForm_1E22760::TClassMainForm_1E22760()
     Main->Control->set_keyboard_navigation(true);
 }
 
-TClassMainForm_1E22760::~TClassMainForm_1E22760()
-{
-    BrightnessBar.reset();
-    BlueLabel.reset();
-    GreenLabel.reset();
-    RedLabel.reset();
-    ColorHub.reset();
-    ReadoutHub.reset();
-    HexEdit.reset();
-    BlueEdit.reset();
-    GreenEdit.reset();
-    RedEdit.reset();
-    Swatch.reset();
-    Circle.reset();
-    Main.reset();
-}
+// The members go in the reverse order of their declaration, which is the order of creation:
+// BrightnessBar first, the Main window last.
+TClassMainForm_1E22760::~TClassMainForm_1E22760() = default;
 
 }

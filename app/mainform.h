@@ -23,7 +23,8 @@ public:
     TClassMainForm_1E22760(TClassMainForm_1E22760 const&) = delete;
     TClassMainForm_1E22760& operator=(TClassMainForm_1E22760 const&) = delete;
 
-    // The components, in the order of their creation.
+    // The components, in the order of their creation; the destructor frees them in the reverse
+    // order by this order of declaration.
     std::unique_ptr<kv::TKVMainForm> Main;
     std::unique_ptr<TKVChromoring> Circle;
     std::unique_ptr<kv::TKVImage> Swatch;
