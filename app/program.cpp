@@ -52,7 +52,7 @@ int Run(int argc, char const* const* argv, DisplayOpener const& open_display, st
     if (!application)
         return 1;
     if (base::IsInfoSwitch(argument)) {
-        // No owner, no icon: the box stands alone, and no window is made on this path.
+        // No owner, no icon: the box stands alone, and no form is built on this path.
         ui::MessageBoxA(nullptr, InfoText, InfoCaption, 0);
         return 0;
     }
