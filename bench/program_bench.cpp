@@ -23,28 +23,13 @@
 
 namespace {
 
-display::Event Mouse(display::Event::Kind kind, base::Point p)
-{
-    display::Event e;
-    e.kind = kind;
-    e.pos = p;
-    e.button = kind == display::Event::Kind::MouseMove ? display::ButtonNone : display::ButtonLeft;
-    return e;
-}
-
-display::Event Key(display::Event::Kind kind, uint32_t vk)
-{
-    display::Event e;
-    e.kind = kind;
-    e.key = vk;
-    return e;
-}
+using tools::Key;
+using tools::Mouse;
 
 base::Point Origin(kv::TKVWin const& component)
 {
-    ui::Window const* w = component.Control;
-    base::Rect const r = w->window_rect();
-    return w->parent()->client_to_top_level({r.left, r.top});
+    base::Rect const place = tools::PlaceOf(component);
+    return {place.left, place.top};
 }
 
 // Fails the run when the program stops doing what it should: a benchmark of a broken path

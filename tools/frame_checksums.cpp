@@ -56,14 +56,7 @@ struct Recorder {
     }
 };
 
-display::Event Mouse(display::Event::Kind kind, base::Point p, display::Button button = display::ButtonLeft)
-{
-    display::Event e;
-    e.kind = kind;
-    e.pos = p;
-    e.button = kind == display::Event::Kind::MouseMove ? display::ButtonNone : button;
-    return e;
-}
+using tools::Mouse;
 
 std::vector<display::Event> Click(base::Point p, display::Button button = display::ButtonLeft)
 {
@@ -71,14 +64,9 @@ std::vector<display::Event> Click(base::Point p, display::Button button = displa
     return {Mouse(K::MouseMove, p), Mouse(K::MouseDown, p, button), Mouse(K::MouseUp, p, button)};
 }
 
-std::vector<display::Event> Key(uint32_t vk)
+std::vector<display::Event> Press(uint32_t vk)
 {
-    display::Event down;
-    down.kind = display::Event::Kind::KeyDown;
-    down.key = vk;
-    display::Event up = down;
-    up.kind = display::Event::Kind::KeyUp;
-    return {down, up};
+    return {tools::Key(display::Event::Kind::KeyDown, vk), tools::Key(display::Event::Kind::KeyUp, vk)};
 }
 
 }
@@ -91,12 +79,8 @@ int main(int argc, char** argv)
     rec.print("start");
 
     auto const& form = program.form();
-    auto origin = [](kv::TKVWin const& component) {
-        ui::Window const* w = component.Control;
-        base::Rect const r = w->window_rect();
-        return w->parent()->client_to_top_level({r.left, r.top});
-    };
-    base::Point const disc = origin(*form.Circle), bar = origin(*form.BrightnessBar);
+    base::Rect const disc_place = tools::PlaceOf(*form.Circle), bar_place = tools::PlaceOf(*form.BrightnessBar);
+    base::Point const disc{disc_place.left, disc_place.top}, bar{bar_place.left, bar_place.top};
     auto at = [](base::Point o, int x, int y) { return base::Point{o.x + x, o.y + y}; };
 
     struct Scripted { char const* label; std::vector<display::Event> events; };
@@ -110,10 +94,10 @@ int main(int argc, char** argv)
         {"palette-out", Click(at(disc, 148, 74))},
         {"wheel", Click(at(disc, 100, 40), display::ButtonRight)},
         {"bar-focus", Click(at(bar, 17, 50))},
-        {"bar-down", Key(ui::VK_DOWN)},
-        {"bar-page", Key(ui::VK_NEXT)},
-        {"bar-end", Key(ui::VK_END)},
-        {"bar-home", Key(ui::VK_HOME)},
+        {"bar-down", Press(ui::VK_DOWN)},
+        {"bar-page", Press(ui::VK_NEXT)},
+        {"bar-end", Press(ui::VK_END)},
+        {"bar-home", Press(ui::VK_HOME)},
         {"bar-drag", {Mouse(display::Event::Kind::MouseDown, at(bar, 17, 8)),
                       Mouse(display::Event::Kind::MouseMove, at(bar, 17, 40)),
                       Mouse(display::Event::Kind::MouseMove, at(bar, 17, 70)),

@@ -103,27 +103,46 @@ uint64_t HeadlessProgram::frame_checksum() const
     return hash;
 }
 
+base::Rect PlaceOf(kv::TKVWin const& component)
+{
+    ui::Window const* control = component.Control;
+    base::Rect const r = control->window_rect();
+    base::Point const origin = control->parent()->client_to_top_level({r.left, r.top});
+    return base::Rect::from_size(origin.x, origin.y, r.width(), r.height());
+}
+
+display::Event Mouse(display::Event::Kind kind, base::Point at, display::Button button)
+{
+    display::Event e;
+    e.kind = kind;
+    e.pos = at;
+    e.button = kind == display::Event::Kind::MouseMove ? display::ButtonNone : button;
+    return e;
+}
+
+display::Event Key(display::Event::Kind kind, uint32_t vk)
+{
+    display::Event e;
+    e.kind = kind;
+    e.key = vk;
+    return e;
+}
+
 namespace {
 
 // Where a step aims: mostly at the two controls that do the work, sometimes anywhere in the
 // client area or beyond its edges.
 base::Point Aim(HeadlessProgram const& program, uint8_t region, uint8_t a, uint8_t b)
 {
-    auto place = [&](kv::TKVWin const& component) {
-        ui::Window const* control = component.Control;
-        base::Rect const r = control->window_rect();
-        base::Point const origin = control->parent()->client_to_top_level({r.left, r.top});
-        return base::Rect::from_size(origin.x, origin.y, r.width(), r.height());
-    };
     auto within = [&](base::Rect r, int margin) {
         int const w = r.width() + 2 * margin, h = r.height() + 2 * margin;
         return base::Point{r.left - margin + a * w / 256, r.top - margin + b * h / 256};
     };
     auto const& form = program.form();
     switch (region % 8) {
-    case 0: case 1: case 2: return within(place(*form.Circle), 0);
-    case 3: return within(place(*form.Circle), 20);       // across its edges
-    case 4: case 5: return within(place(*form.BrightnessBar), 2);
+    case 0: case 1: case 2: return within(PlaceOf(*form.Circle), 0);
+    case 3: return within(PlaceOf(*form.Circle), 20);       // across its edges
+    case 4: case 5: return within(PlaceOf(*form.BrightnessBar), 2);
     case 6: return within(form.Main->Control->client_rect(), 0);
     default: return {(a - 128) * 4, (b - 128) * 4};        // far outside, either side
     }

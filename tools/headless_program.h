@@ -52,6 +52,13 @@ private:
     std::unique_ptr<chromoring::TClassMainForm_1E22760> m_form;
 };
 
+// Where a component's control lies, in the client coordinates of the window the display shows.
+base::Rect PlaceOf(kv::TKVWin const& component);
+
+// Display events as the tools make them: a move carries no button.
+display::Event Mouse(display::Event::Kind kind, base::Point at, display::Button button = display::ButtonLeft);
+display::Event Key(display::Event::Kind kind, uint32_t vk);
+
 // Input from arbitrary bytes, four for each step: mouse moves, presses and releases of the
 // three buttons aimed mostly at the Circle and the BrightnessBar, wheel notches, the keys that
 // move the focus and the bar (Tab, arrows, pages, Home, End) with and without Shift and Ctrl,
