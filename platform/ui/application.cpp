@@ -110,7 +110,6 @@ Application::Application(std::unique_ptr<display::Display> display)
         throw WindowError("a ui::Application needs a display");
     m->display = std::move(display);
     g_current = this;
-    m->app_window = CreateWindowEx(0, "window", "", WS_OVERLAPPED, {}, nullptr);
 }
 
 Application::~Application()
@@ -129,12 +128,28 @@ Application::~Application()
 
 Application* Application::current() { return g_current; }
 display::Display& Application::display() { return *m->display; }
-Window& Application::application_window() { return *m->app_window; }
+Window& Application::application_window()
+{
+    // Made by the first main form that asks for it: a run that only shows a message box
+    // makes no window at all.
+    if (!m->app_window) {
+        m->making_app_window = true;
+        try {
+            m->app_window = CreateWindowEx(0, "window", m->title, WS_OVERLAPPED, {}, nullptr);
+        } catch (...) {
+            m->making_app_window = false;
+            throw;
+        }
+        m->making_app_window = false;
+    }
+    return *m->app_window;
+}
 
 void Application::set_title(std::string_view title)
 {
     m->title = std::string(title);
-    m->app_window->set_text(title);
+    if (m->app_window)
+        m->app_window->set_text(title);
     if (m->window_open)
         m->display->set_title(to_utf8(m->title));
 }

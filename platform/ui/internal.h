@@ -121,7 +121,8 @@ struct MouseState {
 
 struct Application::Impl {
     std::unique_ptr<display::Display> display;
-    Window* app_window = nullptr;
+    Window* app_window = nullptr;         // made on first use
+    bool making_app_window = false;
     std::vector<std::unique_ptr<Window>> top_levels;   // top-level windows without an owner
     Window* main = nullptr;
     bool main_chosen = false;                          // set_main_window was called

@@ -422,7 +422,7 @@ Window* CreateWindowEx(uint32_t ex_style, std::string_view class_name, std::stri
     if (!child) {
         Size const size = w->client_size();
         s.surface = gfx::Bitmap(size.width, size.height);
-        if (!a.main && !a.main_chosen && a.app_window)
+        if (!a.main && !a.main_chosen && !a.making_app_window)
             a.main = w;
     }
 

@@ -99,6 +99,23 @@ TEST_F(LoopTest, EachRoundPaintsPresentsAndThenRunsTheIdleStep)
     EXPECT_EQ(idles, 1);
 }
 
+TEST(ApplicationWindow, IsMadeOnlyWhenAFormAsksAndCarriesTheTitleSetBefore)
+{
+    auto owned = std::make_unique<display::HeadlessDisplay>();
+    Application app(std::move(owned));
+    app.set_title("Kavlet");
+    // A top-level window made first is the main window, whether or not the application
+    // window exists yet; a run that makes neither makes no window at all.
+    Window* first = CreateWindowEx(0, "window", "First", WS_CAPTION, {0, 0, 100, 100}, nullptr);
+    EXPECT_EQ(app.main_window(), first);
+    Window& app_window = app.application_window();
+    EXPECT_NE(&app_window, first);
+    EXPECT_EQ(&app.application_window(), &app_window) << "made once";
+    EXPECT_EQ(app_window.text(), "Kavlet");
+    EXPECT_FALSE(app_window.visible());
+    EXPECT_EQ(app.main_window(), first);
+}
+
 TEST_F(LoopTest, TheApplicationWindowHoldsTheCaptionAndIconsAndIsNeverShown)
 {
     Window& app_window = app->application_window();
