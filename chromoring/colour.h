@@ -25,8 +25,10 @@ constexpr bool IsNaN(double v)
 
 // Integer hue (degrees; 0 and 360 are both red), saturation and value (0..255) to one 24-bit
 // pixel, written as blue, green, red. Integer arithmetic only: the amounts taken off the value
-// are truncated. A saturation of 0 gives grey `value` for any hue; a hue outside 0..360 with
-// colour in it gives black. Saturation and value must lie in 0..255; the hue may be any number.
+// are truncated. A saturation of 0 gives grey `value` for any hue; a hue above 360, or of -60 or
+// less, with colour in it gives black (the sextant is the quotient truncated toward zero, so
+// -59..-1 still count as the first). Saturation and value must lie in 0..255; the hue may be
+// any number.
 // Called for every pixel of the disc, so it lives here to be inlined, and picks the channels
 // through a table instead of branching on the sextant.
 inline void HSVToPixel(int32_t hue, int32_t saturation, int32_t value, uint8_t* pixel)
@@ -57,12 +59,13 @@ inline void HSVToPixel(int32_t hue, int32_t saturation, int32_t value, uint8_t* 
 
 // Floating hue (degrees, or UndefinedHue), saturation and value (0..1) to red, green and blue
 // fractions. With saturation 0 the colour is grey `value` only when the hue is undefined; a
-// defined hue then leaves all three outputs as they were, as does a hue outside 0..360.
+// defined hue then leaves all three outputs as they were, as does a hue beyond the six sextants
+// (above 360, or -60 and less: the sextant is hue / 60 truncated toward zero).
 void HSVToRGB(double hue, double saturation, double value, double& red, double& green, double& blue);
 
 // The component's Hue (0..360), Saturation and Brightness (0..255) to the colour a pick reports.
 // Rounds each finished channel to the nearest byte, ties to even, so it may differ by one from
-// the HSVToPixel pixel at the same place. A hue outside 0..360 with colour in it gives black.
+// the HSVToPixel pixel at the same place. A hue beyond the sextants with colour in it gives black.
 COLORREF HSVToColor(int32_t hue, int32_t saturation, int32_t brightness);
 
 // A plain colour and an alpha to the ARGB value the drawing layer takes; the colour's top byte
