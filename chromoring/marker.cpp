@@ -34,6 +34,8 @@ void DrawMarker(gfx::Bitmap& frame, MarkerColours const& colours, bool palette_m
     gfx::ARGB const ring = ColorToARGB(gfx::ResolveColor(colours.ring), 255);
     gfx::ARGB const marker = ColorToARGB(gfx::ResolveColor(colours.marker), 255);
 
+    // The pen is made before the graphics and released before it too, which scope order alone
+    // would turn around.
     std::optional<gfx::Pen> pen(std::in_place, ring, 1.0f);
     gfx::Dc dc(frame);
     std::optional<gfx::Graphics> graphics(std::in_place, dc);

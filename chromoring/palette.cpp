@@ -5,8 +5,6 @@
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/syscolor.h"
 
-#include <optional>
-
 namespace chromoring {
 
 namespace {
@@ -39,9 +37,10 @@ void RenderPalette(ui::Window* control, gfx::Bitmap& palette, int32_t diameter, 
     gfx::Dc dc(palette);
     PaintParentBackground(control, dc);
 
-    std::optional<gfx::Graphics> graphics(std::in_place, dc);   // smoothing off: sectors of one exact grey
-    std::optional<gfx::SolidBrush> brush(std::in_place, ColorToARGB(0, 255));
-    std::optional<gfx::Pen> pen(std::in_place, ColorToARGB(gfx::ResolveColor(ring_colour), 255), 1.0f);
+    // Made in this order, so they go in the reverse one: the pen, the brush, the graphics.
+    gfx::Graphics graphics(dc);   // smoothing off: sectors of one exact grey
+    gfx::SolidBrush brush(ColorToARGB(0, 255));
+    gfx::Pen const pen(ColorToARGB(gfx::ResolveColor(ring_colour), 255), 1.0f);
 
     float const d = float(diameter);
     for (Ring const& ring : Rings) {
@@ -51,18 +50,14 @@ void RenderPalette(ui::Window* control, gfx::Bitmap& palette, int32_t diameter, 
             continue;   // too small a disc for this ring
         float start = ring.first_start;
         for (int i = 0; i < ring.pies; ++i) {
-            graphics->fill_pie(*brush, x, x, size, size, start, ring.sweep);
-            brush->set_color(Grey(ring.grey_step * i));
+            graphics.fill_pie(brush, x, x, size, size, start, ring.sweep);
+            brush.set_color(Grey(ring.grey_step * i));
             start += ring.sweep;
         }
     }
 
-    graphics->set_smoothing_mode(gfx::SmoothingMode::AntiAlias);   // the outline alone is smooth
-    graphics->draw_ellipse(*pen, 0, 0, palette.width() - 2, palette.height() - 2);
-
-    pen.reset();
-    brush.reset();
-    graphics.reset();
+    graphics.set_smoothing_mode(gfx::SmoothingMode::AntiAlias);   // the outline alone is smooth
+    graphics.draw_ellipse(pen, 0, 0, palette.width() - 2, palette.height() - 2);
 }
 
 }
