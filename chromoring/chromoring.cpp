@@ -28,10 +28,10 @@ TKVChromoring::TKVChromoring(kv::TKVWin* parent)
 
 void TKVChromoring::SetUp()
 {
+    // Made visible with its window, by WS_VISIBLE in the style.
     Control = ui::CreateWindowEx(0, "STATIC", "", kControlStyle, base::Rect::from_size(Left, Top, Width, Height),
                                  ParentWindow());
     Control->set_double_buffered(true);
-    Control->show(true);
     Init();   // the base's set-up: position, size, colour, font, visibility, default handlers
     // The frame covers every pixel of the control, so the control erases nothing: erasing would
     // flash the background before each frame, and show it during a paint while Redrawing.
@@ -72,7 +72,7 @@ void TKVChromoring::doBrightness(kv::TData& data, uint16_t)
     Brightness = value > 255 ? 255 : value < 0 ? 0 : value;
 
     Redrawing = true;
-    WheelBitmap.reset();
+    WheelBitmap.reset();   // the old disc goes before the new one is made: never two at once
     WheelBitmap = RenderWheel(Control, Diameter, Brightness);
     if (PaletteMode) {
         Redrawing = false;   // the palette stays on screen until the next palette pick
