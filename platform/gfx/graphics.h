@@ -50,7 +50,6 @@ public:
     Graphics& operator=(Graphics const&) = delete;
 
     void set_smoothing_mode(SmoothingMode mode) { m_mode = mode; }
-    SmoothingMode smoothing_mode() const { return m_mode; }
 
     // The sector of the ellipse inscribed in the rectangle, from start over sweep degrees
     // (measured as true directions from the centre; a sweep of 360 or more is the whole ellipse).
