@@ -81,7 +81,7 @@ public:
     virtual uint32_t now_ms() const = 0;
 
     // Opens (or re-specifies) the one top-level window.
-    virtual void open_window(WindowSpec const& spec) = 0;
+    virtual void open_window(WindowSpec const& window) = 0;
     virtual void set_title(std::string const& title_utf8) = 0;
     virtual void close_window() = 0;
 

@@ -9,15 +9,15 @@ HeadlessDisplay::HeadlessDisplay(Size screen)
 {
 }
 
-void HeadlessDisplay::open_window(WindowSpec const& spec)
+void HeadlessDisplay::open_window(WindowSpec const& window)
 {
-    if (!m_open || spec.client != m_spec.client)
-        m_pixels = gfx::Bitmap(spec.client.width, spec.client.height);
-    m_spec = spec;
+    if (!m_open || window.client != m_window.client)
+        m_pixels = gfx::Bitmap(window.client.width, window.client.height);
+    m_window = window;
     m_open = true;
 }
 
-void HeadlessDisplay::set_title(std::string const& title_utf8) { m_spec.title = title_utf8; }
+void HeadlessDisplay::set_title(std::string const& title_utf8) { m_window.title = title_utf8; }
 
 void HeadlessDisplay::close_window() { m_open = false; }
 

@@ -22,7 +22,7 @@ public:
     // Display.
     Size screen_size() const override { return m_screen; }
     uint32_t now_ms() const override { return m_now; }
-    void open_window(WindowSpec const& spec) override;
+    void open_window(WindowSpec const& window) override;
     void set_title(std::string const& title_utf8) override;
     void close_window() override;
     void present(gfx::Bitmap const& pixels, std::span<Rect const> changed) override;
@@ -37,7 +37,7 @@ public:
 
     // The window as the window system opened it, and the pixels presented so far.
     bool window_open() const { return m_open; }
-    WindowSpec const& window() const { return m_spec; }
+    WindowSpec const& window() const { return m_window; }
     gfx::Bitmap const& pixels() const { return m_pixels; }
     COLORREF pixel(int x, int y) const { return m_pixels.pixel(x, y); }
     int present_count() const { return m_present_count; }
@@ -76,7 +76,7 @@ private:
     Size m_screen;
     uint32_t m_now = 1000;
     bool m_open = false;
-    WindowSpec m_spec;
+    WindowSpec m_window;
     gfx::Bitmap m_pixels;
     int m_present_count = 0;
     std::vector<Rect> m_last_presented;

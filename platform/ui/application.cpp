@@ -245,12 +245,12 @@ void sync_display_window()
         a.window_open = false;
         return;
     }
-    display::WindowSpec spec;
-    spec.title = to_utf8(a.title.empty() ? main->text() : a.title);
-    spec.outer = main->window_rect();
-    spec.client = main->client_size();
-    spec.icons = a.icons;
-    a.display->open_window(spec);
+    display::WindowSpec window;
+    window.title = to_utf8(a.title.empty() ? main->text() : a.title);
+    window.outer = main->window_rect();
+    window.client = main->client_size();
+    window.icons = a.icons;
+    a.display->open_window(window);
     a.window_open = true;
     WindowState& s = state(*main);
     s.surface_dirty = Region(s.surface.bounds());

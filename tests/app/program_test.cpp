@@ -18,7 +18,7 @@ public:
     explicit LentDisplay(display::HeadlessDisplay& d) : m_d(d) {}
     display::Size screen_size() const override { return m_d.screen_size(); }
     uint32_t now_ms() const override { return m_d.now_ms(); }
-    void open_window(display::WindowSpec const& spec) override { m_d.open_window(spec); }
+    void open_window(display::WindowSpec const& window) override { m_d.open_window(window); }
     void set_title(std::string const& title) override { m_d.set_title(title); }
     void close_window() override { m_d.close_window(); }
     void present(gfx::Bitmap const& pixels, std::span<display::Rect const> changed) override

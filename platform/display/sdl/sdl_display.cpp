@@ -198,19 +198,19 @@ uint32_t SdlDisplay::now_ms() const
     return SDL_GetTicks();
 }
 
-void SdlDisplay::open_window(WindowSpec const& spec)
+void SdlDisplay::open_window(WindowSpec const& wanted)
 {
     // SDL places the client area; the frame around it is the window system's, whose
     // sides are equal and whose top holds the caption too. With a window manager its own
     // frame goes around the client instead.
-    int const side = std::max(0, (spec.outer.width() - spec.client.width) / 2);
-    int const top = std::max(0, spec.outer.height() - spec.client.height - side);
-    int const x = spec.outer.left + side;
-    int const y = spec.outer.top + top;
+    int const side = std::max(0, (wanted.outer.width() - wanted.client.width) / 2);
+    int const top = std::max(0, wanted.outer.height() - wanted.client.height - side);
+    int const x = wanted.outer.left + side;
+    int const y = wanted.outer.top + top;
 
     if (!m_window) {
         // Hidden until the first present: "mapped" then means "first frame drawn".
-        SDL_Window* window = SDL_CreateWindow(spec.title.c_str(), x, y, spec.client.width, spec.client.height,
+        SDL_Window* window = SDL_CreateWindow(wanted.title.c_str(), x, y, wanted.client.width, wanted.client.height,
                                               SDL_WINDOW_HIDDEN);
         if (!window)
             throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -218,12 +218,12 @@ void SdlDisplay::open_window(WindowSpec const& spec)
         m_window_id = SDL_GetWindowID(window);
         m_shown = false;
     } else {
-        SDL_SetWindowTitle(m_window.get(), spec.title.c_str());
-        SDL_SetWindowSize(m_window.get(), spec.client.width, spec.client.height);
+        SDL_SetWindowTitle(m_window.get(), wanted.title.c_str());
+        SDL_SetWindowSize(m_window.get(), wanted.client.width, wanted.client.height);
         SDL_SetWindowPosition(m_window.get(), x, y);
     }
     m_full_next = true;
-    set_icon(spec.icons);
+    set_icon(wanted.icons);
 }
 
 void SdlDisplay::set_icon(std::vector<IconImage> const& icons)

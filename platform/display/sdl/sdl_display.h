@@ -27,7 +27,7 @@ public:
     Size screen_size() const override;
     uint32_t now_ms() const override;
 
-    void open_window(WindowSpec const& spec) override;
+    void open_window(WindowSpec const& window) override;
     void set_title(std::string const& title_utf8) override;
     void close_window() override;
 
