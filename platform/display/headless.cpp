@@ -85,6 +85,15 @@ Event mouse_event(Event::Kind kind, int x, int y, Button button, uint32_t modifi
     return e;
 }
 
+Event key_event(Event::Kind kind, uint32_t vk, uint32_t modifiers)
+{
+    Event e;
+    e.kind = kind;
+    e.key = vk;
+    e.modifiers = modifiers;
+    return e;
+}
+
 }
 
 void HeadlessDisplay::move(int x, int y) { push(mouse_event(Event::Kind::MouseMove, x, y, ButtonNone, m_held)); }
@@ -115,20 +124,12 @@ void HeadlessDisplay::wheel(int x, int y, int notches)
 
 void HeadlessDisplay::key_down(uint32_t vk, uint32_t modifiers)
 {
-    Event e;
-    e.kind = Event::Kind::KeyDown;
-    e.key = vk;
-    e.modifiers = modifiers;
-    push(std::move(e));
+    push(key_event(Event::Kind::KeyDown, vk, modifiers));
 }
 
 void HeadlessDisplay::key_up(uint32_t vk, uint32_t modifiers)
 {
-    Event e;
-    e.kind = Event::Kind::KeyUp;
-    e.key = vk;
-    e.modifiers = modifiers;
-    push(std::move(e));
+    push(key_event(Event::Kind::KeyUp, vk, modifiers));
 }
 
 void HeadlessDisplay::key(uint32_t vk, uint32_t modifiers)
