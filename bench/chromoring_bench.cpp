@@ -95,10 +95,7 @@ struct CircleStage {
         main->set_background(RGB(255, 255, 255));
         form.Control = main;
         circle = std::make_unique<chromoring::TKVChromoring>(&form);
-        circle->Left = 15;
-        circle->Top = 15;
-        circle->Width = 150;
-        circle->Height = 150;
+        circle->SetBounds(15, 15, 150, 150);
         circle->RingColor = 0xC0C0C0;
         circle->MarkerColor = 0x808080;
         circle->PaletteMarkerColor = 0x0000FF;

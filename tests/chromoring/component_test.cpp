@@ -68,10 +68,7 @@ protected:
     std::unique_ptr<TKVChromoring> Make(int width, int height, int left = 15, int top = 15)
     {
         auto c = std::make_unique<TKVChromoring>(&form);
-        c->Left = left;
-        c->Top = top;
-        c->Width = width;
-        c->Height = height;
+        c->SetBounds(left, top, width, height);
         c->RingColor = 0xC0C0C0;
         c->MarkerColor = 0x808080;
         c->PaletteMarkerColor = 0x0000FF;

@@ -34,14 +34,6 @@ struct Demo {
     TKVTrackBar bar{&form};
     TKVImage swatch{&form};
 
-    void place(TKVWin& w, int left, int top, int width, int height)
-    {
-        w.Left = left;
-        w.Top = top;
-        w.Width = width;
-        w.Height = height;
-    }
-
     void read_out(TKVEdit& e)
     {
         e.ReadOnly = true;
@@ -62,31 +54,31 @@ struct Demo {
         form.FrameKind = FrameKindFixed;
         form.Init();
 
-        place(swatch, 270, 140, 70, 24);
+        swatch.SetBounds(270, 140, 70, 24);
         swatch.BorderMode = BorderMode3D;
         swatch.FrameStyle = FrameStyleSunkenDialog;
         swatch.Font = kSansSerif8;
         swatch.Init();
 
-        place(red, 200, 15, 40, 24);
+        red.SetBounds(200, 15, 40, 24);
         read_out(red);
         red.Font = kSansSerif8;
         red.Init();
 
-        place(hex, 195, 140, 70, 24);
+        hex.SetBounds(195, 140, 70, 24);
         read_out(hex);
         hex.Font = {"Courier New", 8, gfx::FontBold, 0, gfx::RUSSIAN_CHARSET};
         hex.ValueType = ValueTypeHex;
         hex.Init();
 
-        place(label, 180, 15, 23, 24);
+        label.SetBounds(180, 15, 23, 24);
         label.Color = RGB(255, 255, 255);
         label.Font = {"MS Sans Serif", 12, gfx::FontBold, 0x0000FF, gfx::DEFAULT_CHARSET};
         label.BorderMode = BorderModeFlat;
         label.Caption = "R-";
         label.Init();
 
-        place(bar, 285, 15, 35, 100);
+        bar.SetBounds(285, 15, 35, 100);
         bar.Color = RGB(255, 255, 255);
         bar.Font = kSansSerif8;
         bar.BorderMode = BorderModeFlat;
