@@ -1,6 +1,7 @@
 #include "platform/ui/controls/controls.h"
 
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/static.h"
@@ -14,6 +15,7 @@ void InitCommonControlsEx()
     RegisterEditClass();
     RegisterTrackBarClass();
     RegisterImageClass();
+    RegisterButtonClass();
 }
 
 void TextControl::set_text_color(COLORREF colour)
@@ -41,6 +43,19 @@ void TextControl::notify_parent(uint16_t code)
 {
     if (Window* p = parent())
         p->send(WM_COMMAND, MAKEWPARAM(uint16_t(id()), code), LParamFromWindow(this));
+}
+
+void DrawFocusRect(gfx::Dc& dc, Rect r)
+{
+    COLORREF const colour = gfx::GetSysColor(gfx::COLOR_BTNTEXT);
+    for (int x = r.left; x < r.right; x += 2) {
+        dc.set_pixel(x, r.top, colour);
+        dc.set_pixel(x, r.bottom - 1, colour);
+    }
+    for (int y = r.top; y < r.bottom; y += 2) {
+        dc.set_pixel(r.left, y, colour);
+        dc.set_pixel(r.right - 1, y, colour);
+    }
 }
 
 bool SetControlTextColor(Window* control, COLORREF colour)

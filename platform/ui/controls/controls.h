@@ -32,6 +32,10 @@ private:
     COLORREF m_text_color = 0xFF000008;   // the system's window text colour
 };
 
+// The dotted rectangle that marks the focused control: every other pixel along the inside of r,
+// in the button text colour.
+void DrawFocusRect(gfx::Dc& dc, Rect r);
+
 // Sets the text colour of a standard control that draws text; answers false for any other window.
 bool SetControlTextColor(Window* control, COLORREF colour);
 

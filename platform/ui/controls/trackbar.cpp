@@ -2,6 +2,7 @@
 
 #include "platform/base/arith.h"
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/controls/controls.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -329,19 +330,8 @@ void TrackBar::on_paint(gfx::Dc& dc)
         dc.fill_rect(thumb, gfx::GetSysColor(gfx::COLOR_BTNFACE));
         dc.draw_edge(thumb, gfx::EDGE_RAISED);
     }
-    if (has_focus()) {
-        // Dotted, every other pixel, just inside the client area.
-        Rect const r = client_rect();
-        COLORREF const colour = gfx::GetSysColor(gfx::COLOR_BTNTEXT);
-        for (int x = r.left; x < r.right; x += 2) {
-            dc.set_pixel(x, r.top, colour);
-            dc.set_pixel(x, r.bottom - 1, colour);
-        }
-        for (int y = r.top; y < r.bottom; y += 2) {
-            dc.set_pixel(r.left, y, colour);
-            dc.set_pixel(r.right - 1, y, colour);
-        }
-    }
+    if (has_focus())
+        DrawFocusRect(dc, client_rect());   // just inside the client area
 }
 
 void RegisterTrackBarClass() { RegisterClass(WindowClass::of<TrackBar>(TRACKBAR_CLASS)); }
