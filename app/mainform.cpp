@@ -19,7 +19,7 @@ constexpr COLORREF Red = 0x0000FF;
 constexpr COLORREF DarkGreen = 0x008000;
 constexpr COLORREF Blue = 0xFF0000;
 
-gfx::TFontRec const DialogFont{"MS Sans Serif", 8, 0, Black, gfx::DEFAULT_CHARSET};
+kv::TFontRec const DialogFont{"MS Sans Serif", 8, 0, Black, gfx::DEFAULT_CHARSET};
 
 void CreateMainWindow(Form& f)
 {
@@ -64,7 +64,7 @@ void CreateSwatch(Form& f)
     s.Init();
 }
 
-std::unique_ptr<kv::TKVEdit> CreateReadout(Form& f, int left, int top, int width, gfx::TFontRec const& font,
+std::unique_ptr<kv::TKVEdit> CreateReadout(Form& f, int left, int top, int width, kv::TFontRec const& font,
                                            int value_type)
 {
     auto edit = std::make_unique<kv::TKVEdit>(f.Main.get());
@@ -90,7 +90,7 @@ void CreateReadouts(Form& f)
     f.RedEdit = CreateReadout(f, 200, 15, 40, DialogFont, kv::ValueTypeText);
     f.GreenEdit = CreateReadout(f, 200, 50, 40, DialogFont, kv::ValueTypeText);
     f.BlueEdit = CreateReadout(f, 200, 90, 40, DialogFont, kv::ValueTypeText);
-    gfx::TFontRec const mono{"Courier New", 8, gfx::FontBold, Black, gfx::RUSSIAN_CHARSET};
+    kv::TFontRec const mono{"Courier New", 8, gfx::FontBold, Black, gfx::RUSSIAN_CHARSET};
     f.HexEdit = CreateReadout(f, 195, 140, 70, mono, kv::ValueTypeHex);
 }
 
@@ -102,7 +102,7 @@ std::unique_ptr<kv::TKVLabel> CreateLabel(Form& f, int top, int width, char cons
     l.SetBounds(180, top, width, 24);
     l.Caption = caption;
     l.Color = White;
-    l.Font = gfx::TFontRec{"MS Sans Serif", 12, gfx::FontBold, colour, gfx::DEFAULT_CHARSET};
+    l.Font = kv::TFontRec{"MS Sans Serif", 12, gfx::FontBold, colour, gfx::DEFAULT_CHARSET};
     l.BorderMode = kv::BorderModeFlat;
     l.FrameStyle = kv::FrameStyleKeep;
     l.Alignment = kv::AlignLeft;

@@ -16,9 +16,10 @@ Platform::Platform()
 {
     // Nothing fired while the form is built may reach anyone.
     kv::Dispatch::stop();
+    m_graphics.emplace();
     // Every text of the program needs a font: a machine without one is told so before any
     // window exists.
-    gfx::Font::get(gfx::TFontRec{"MS Sans Serif", 8});
+    gfx::Font::get({"MS Sans Serif", 8});
     ui::InitCommonControlsEx();
     InnerMessage = ui::RegisterWindowMessage("inner message");
     ResizeImageMessage = ui::RegisterWindowMessage("resize TKVImage message");
@@ -27,6 +28,7 @@ Platform::Platform()
 Platform::~Platform()
 {
     kv::Dispatch::stop();
+    m_graphics.reset();   // after every component is gone
 }
 
 namespace {

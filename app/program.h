@@ -4,10 +4,12 @@
 
 #include "platform/base/types.h"
 #include "platform/display/display.h"
+#include "platform/gfx/session.h"
 
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace chromoring {
@@ -18,8 +20,8 @@ inline constexpr char InfoCaption[] = "Kavlet Info";
 inline constexpr char InfoText[] = "\xD1\xE4\xE5\xEB\xE0\xED\xEE \xE2 Kavlet.";
 
 // The platform's start-up, which runs before the entry point looks at its argument: the
-// component runtime with both dispatchers inert, a usable font, the standard controls and the
-// program's registered messages. Destroying it is the shut-down, in the reverse order. The
+// component runtime with both dispatchers inert, the drawing run-time, a usable font, the
+// standard controls and the program's registered messages. Destroying it is the shut-down, in the reverse order. The
 // display is not part of it: it opens only once the run needs a window or the message box.
 // Throws gfx::FontError when the machine has no usable font.
 class Platform {
@@ -31,6 +33,9 @@ public:
 
     UINT InnerMessage = 0;         // "inner message"
     UINT ResizeImageMessage = 0;   // "resize TKVImage message"
+
+private:
+    std::optional<gfx::GraphicsSession> m_graphics;   // started after the dispatchers, stopped last
 };
 
 // Opens the screen for the windows and the message box; answers null with error set to one

@@ -72,7 +72,7 @@ BENCHMARK(BM_AliasedFilledDisc);
 
 void BM_TextLabel(benchmark::State& state)
 {
-    auto const font = Font::get({"MS Sans Serif", 12, FontBold, 0, DEFAULT_CHARSET});
+    auto const font = Font::get({"MS Sans Serif", 12, FontBold, DEFAULT_CHARSET});
     Bitmap b = Disc();
     Dc dc(b);
     for (auto _ : state) {
@@ -84,7 +84,7 @@ BENCHMARK(BM_TextLabel);
 
 void BM_TextExtent(benchmark::State& state)
 {
-    auto const font = Font::get({"Courier New", 8, FontBold, 0, RUSSIAN_CHARSET});
+    auto const font = Font::get({"Courier New", 8, FontBold, RUSSIAN_CHARSET});
     for (auto _ : state)
         benchmark::DoNotOptimize(font->text_extent("FF8000"));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Fonts from font records, and anti-aliased text on a device context.
+// Fonts from font descriptions, and anti-aliased text on a device context.
 //
 // Text handed to a font is bytes in the font's character set, the window system's ANSI text
 // (Windows-1251 for Cyrillic, Windows-1252 otherwise); pure ASCII reads the same as UTF-8.
@@ -17,12 +17,14 @@ namespace gfx {
 
 enum : uint8_t { FontBold = 1, FontItalic = 2, FontUnderline = 4, FontStrikeOut = 8 };
 
-struct TFontRec {
-    std::string name;
-    uint8_t size = 8;                         // points
+// What a font is made from: the family, its size and style, and the character set its text is
+// written in. The layers above keep their own font records and describe them so.
+struct FontSpec {
+    std::string face;
+    int points = 8;
     uint8_t style = 0;                        // Font* bits
-    COLORREF color = 0;
     uint8_t charset = DEFAULT_CHARSET;
+    friend auto operator<=>(FontSpec const&, FontSpec const&) = default;
 };
 
 // The window system's font height for a size in points at 96 pixels per inch; negative: the
@@ -36,12 +38,12 @@ struct FontError : std::runtime_error {
     using runtime_error::runtime_error;
 };
 
-// Shared and immutable; one per distinct (name, size, style, character set).
+// Shared and immutable; one per distinct description.
 class Font {
 public:
     // A name the machine lacks falls back to a family that stands in for it, and at last to
     // sans-serif; throws FontError only when no font can be loaded at all.
-    static std::shared_ptr<Font const> get(TFontRec const& rec);
+    static std::shared_ptr<Font const> get(FontSpec const& spec);
 
     ~Font();
     Font(Font const&) = delete;
@@ -50,8 +52,8 @@ public:
     int height() const { return m_ascent + m_descent; }    // pixels, the text cell's height
     int ascent() const { return m_ascent; }                 // top of the cell to the baseline
     int descent() const { return m_descent; }
-    uint8_t charset() const { return m_charset; }
-    uint8_t style() const { return m_style; }
+    uint8_t charset() const { return m_spec.charset; }
+    uint8_t style() const { return m_spec.style; }
     std::string const& family() const { return m_family; } // the family actually used
 
     // Width of the text and the cell height, as a text-extent call reports them (an empty text
@@ -61,15 +63,21 @@ public:
     void draw_text(Dc& dc, int x, int y, std::string_view text, COLORREF colour) const;
 
     struct Face;                              // what the font backend keeps
+    struct FaceDeleter {
+        void operator()(Face* face) const;    // defined by the backend
+    };
 
 private:
     Font() = default;
 
-    std::unique_ptr<Face> m_face;
+    std::unique_ptr<Face, FaceDeleter> m_face;
+    FontSpec m_spec;
     int m_ascent = 0;
     int m_descent = 0;
-    uint8_t m_charset = DEFAULT_CHARSET;
-    uint8_t m_style = 0;
+    int m_underline_top = 1;                  // the bars' offsets from the baseline, downward positive
+    int m_underline_height = 1;
+    int m_strike_top = -3;
+    int m_strike_height = 1;
     std::string m_family;
 };
 

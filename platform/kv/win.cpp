@@ -70,7 +70,7 @@ void TKVWin::Init()
     ApplyBorder();
     Control->move(Left, Top, Width, Height);
     Control->set_background(gfx::ResolveColor(Color));
-    Control->set_font(gfx::Font::get(Font));
+    Control->set_font(FontOf(Font));
     ui::SetControlTextColor(Control, Font.color);
     Control->enable(Enabled);
     if (ShowsAtInit())

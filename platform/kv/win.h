@@ -9,7 +9,7 @@
 // component goes, unless the window is already gone (with its parent, or with the application).
 
 #include "platform/base/types.h"
-#include "platform/gfx/font.h"
+#include "platform/kv/font.h"
 #include "platform/kv/runtime.h"
 #include "platform/ui/window.h"
 
@@ -55,7 +55,7 @@ public:
     int Width = 0;                               // of the window rectangle
     int Height = 0;
     COLORREF Color;                              // the parent's colour at creation; without a parent the button face
-    gfx::TFontRec Font{"MS Sans Serif", 8, 0, clWindowText, gfx::DEFAULT_CHARSET};
+    TFontRec Font{"MS Sans Serif", 8, 0, clWindowText, gfx::DEFAULT_CHARSET};
     bool Visible = true;
     bool Enabled = true;
     int BorderMode = BorderModeDefault;

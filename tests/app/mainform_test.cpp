@@ -196,7 +196,7 @@ TEST_F(MainFormTest, TheWindowOpensCentredWithItsTitleIconAndFixedFrameOnlyAtSta
     EXPECT_EQ(style & (ui::WS_MAXIMIZEBOX | ui::WS_THICKFRAME), 0u);
     EXPECT_EQ(main->ex_style() & (ui::WS_EX_DLGMODALFRAME | ui::WS_EX_TOOLWINDOW | ui::WS_EX_WINDOWEDGE | ui::WS_EX_CLIENTEDGE), 0u);
     EXPECT_TRUE(main->keyboard_navigation());
-    EXPECT_EQ(main->font(), gfx::Font::get({"MS Sans Serif", 8, 0, 0, gfx::DEFAULT_CHARSET}));
+    EXPECT_EQ(main->font(), gfx::Font::get({"MS Sans Serif", 8, 0, gfx::DEFAULT_CHARSET}));
     EXPECT_EQ(screen->pixel(350, 185), RGB(255, 255, 255)) << "the form's white";
 }
 
@@ -212,7 +212,7 @@ TEST_F(MainFormTest, EveryControlHasItsClassPlaceFrameColourAndFont)
         uint32_t style_clear;     // bits that must be clear
         uint32_t ex_style;
         COLORREF background;      // as the control fills itself
-        gfx::TFontRec font;       // with the colour its text is drawn in
+        kv::TFontRec font;       // with the colour its text is drawn in
     };
     uint32_t const edit = ES_READONLY | ES_AUTOHSCROLL | ES_CENTER | WS_TABSTOP;
     uint32_t const bar = TBS_VERT | TBS_NOTICKS | TBS_FIXEDLENGTH | TBS_BOTH | TBS_TRANSPARENTBKGND | TBS_AUTOTICKS;
@@ -220,10 +220,10 @@ TEST_F(MainFormTest, EveryControlHasItsClassPlaceFrameColourAndFont)
     COLORREF const white = RGB(255, 255, 255);
     COLORREF const window = gfx::GetSysColor(gfx::COLOR_WINDOW);
     COLORREF const face = gfx::GetSysColor(gfx::COLOR_BTNFACE);
-    gfx::TFontRec const dialog{"MS Sans Serif", 8, 0, 0, gfx::DEFAULT_CHARSET};
-    gfx::TFontRec const mono{"Courier New", 8, gfx::FontBold, 0, gfx::RUSSIAN_CHARSET};
+    kv::TFontRec const dialog{"MS Sans Serif", 8, 0, 0, gfx::DEFAULT_CHARSET};
+    kv::TFontRec const mono{"Courier New", 8, gfx::FontBold, 0, gfx::RUSSIAN_CHARSET};
     auto const caption = [](COLORREF colour) {
-        return gfx::TFontRec{"MS Sans Serif", 12, gfx::FontBold, colour, gfx::DEFAULT_CHARSET};
+        return kv::TFontRec{"MS Sans Serif", 12, gfx::FontBold, colour, gfx::DEFAULT_CHARSET};
     };
     Case const cases[] = {
         {"Circle", form->Circle.get(), "STATIC", Rect::from_size(15, 15, 150, 150), 0x5000018C, WS_BORDER, 0, white,
@@ -262,7 +262,7 @@ TEST_F(MainFormTest, EveryControlHasItsClassPlaceFrameColourAndFont)
         EXPECT_TRUE(w->enabled());
         EXPECT_EQ(Hex(w->background_resolved()), Hex(c.background));
         // Fonts are shared, one per name, size, style and character set.
-        EXPECT_EQ(w->font(), gfx::Font::get(c.font));
+        EXPECT_EQ(w->font(), kv::FontOf(c.font));
         if (auto const* text = dynamic_cast<TextControl const*>(w)) {
             EXPECT_EQ(Hex(text->text_color()), Hex(c.font.color));
         }
@@ -286,7 +286,7 @@ TEST_F(MainFormTest, EachLabelIsAsLargeAsItsCaptionPlusOne)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.caption);
-        auto const font = gfx::Font::get({"MS Sans Serif", 12, gfx::FontBold, c.colour, gfx::DEFAULT_CHARSET});
+        auto const font = gfx::Font::get({"MS Sans Serif", 12, gfx::FontBold, gfx::DEFAULT_CHARSET});
         ui::Size const extent = font->text_extent(c.caption);
         EXPECT_EQ(c.label->Control->text(), c.caption);
         EXPECT_EQ(c.label->Control->window_rect(),

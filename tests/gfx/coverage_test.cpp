@@ -50,7 +50,7 @@ struct Shape {
 
 TEST(KeptCoverage, ARepeatedDrawingLandsAsAFreshOne)
 {
-    auto const font = Font::get({"MS Sans Serif", 12, FontBold, 0, DEFAULT_CHARSET});
+    auto const font = Font::get({"MS Sans Serif", 12, FontBold, DEFAULT_CHARSET});
     Shape const shapes[] = {
         {"outline", [](Dc& dc, ARGB c) {
              Graphics g(dc);

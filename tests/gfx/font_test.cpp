@@ -26,18 +26,18 @@ TEST(Font, MissingFamiliesFallBackToOneOfTheirKind)
     };
     for (Case const& c : cases) {
         std::shared_ptr<Font const> font;
-        ASSERT_NO_THROW(font = Font::get({c.name, 8, 0, 0, DEFAULT_CHARSET})) << c.name;
+        ASSERT_NO_THROW(font = Font::get({c.name, 8, 0, DEFAULT_CHARSET})) << c.name;
         EXPECT_FALSE(font->family().empty()) << c.name;
         bool const same = font->text_extent("iiii").width == font->text_extent("WWWW").width;
         EXPECT_EQ(same, c.monospace) << c.name << " came out as " << font->family();
     }
 }
 
-TEST(Font, FontsAreSharedPerRecordAndStyled)
+TEST(Font, FontsAreSharedPerDescriptionAndStyled)
 {
-    TFontRec const rec{"MS Sans Serif", 8, 0, 0, DEFAULT_CHARSET};
+    FontSpec const rec{"MS Sans Serif", 8, 0, DEFAULT_CHARSET};
     EXPECT_EQ(Font::get(rec), Font::get(rec));
-    TFontRec bold = rec;
+    FontSpec bold = rec;
     bold.style = FontBold;
     EXPECT_NE(Font::get(rec), Font::get(bold));
     EXPECT_EQ(Font::get(bold)->style(), FontBold);
@@ -46,8 +46,8 @@ TEST(Font, FontsAreSharedPerRecordAndStyled)
 
 TEST(Font, TextExtentGrowsWithTheTextAndTheSize)
 {
-    auto const small = Font::get({"MS Sans Serif", 8, FontBold, 0, DEFAULT_CHARSET});
-    auto const large = Font::get({"MS Sans Serif", 12, FontBold, 0, DEFAULT_CHARSET});
+    auto const small = Font::get({"MS Sans Serif", 8, FontBold, DEFAULT_CHARSET});
+    auto const large = Font::get({"MS Sans Serif", 12, FontBold, DEFAULT_CHARSET});
     for (auto const& font : {small, large}) {
         EXPECT_EQ(font->height(), font->ascent() + font->descent());
         EXPECT_GT(font->descent(), 0);
@@ -97,7 +97,7 @@ Bitmap Written(Font const& font, std::string_view text, int width, int height)
 
 TEST(Font, TextIsDrawnAntiAliasedInsideItsCellAndInsideTheClip)
 {
-    auto const font = Font::get({"MS Sans Serif", 12, 0, 0, DEFAULT_CHARSET});
+    auto const font = Font::get({"MS Sans Serif", 12, 0, DEFAULT_CHARSET});
     Size const cell = font->text_extent("Hello");
     Bitmap b(80, 40);
     b.fill(kPaper);
@@ -139,8 +139,8 @@ TEST(Font, UnderlineAndStrikeOutRunUnderTheWholeText)
 {
     struct Case { uint8_t style; bool below_baseline; };
     for (Case c : {Case{FontUnderline, true}, Case{FontStrikeOut, false}}) {
-        auto const plain = Font::get({"MS Sans Serif", 12, 0, 0, DEFAULT_CHARSET});
-        auto const styled = Font::get({"MS Sans Serif", 12, c.style, 0, DEFAULT_CHARSET});
+        auto const plain = Font::get({"MS Sans Serif", 12, 0, DEFAULT_CHARSET});
+        auto const styled = Font::get({"MS Sans Serif", 12, c.style, DEFAULT_CHARSET});
         ASSERT_EQ(styled->text_extent("o o"), plain->text_extent("o o"));
         int const width = plain->text_extent("o o").width;
         Bitmap const with = Written(*styled, "o o", 60, 30);
@@ -163,8 +163,8 @@ TEST(Font, UnderlineAndStrikeOutRunUnderTheWholeText)
 
 TEST(Font, CyrillicTextIsReadInItsOwnCodePage)
 {
-    auto const cyrillic = Font::get({"Courier New", 8, FontBold, 0, RUSSIAN_CHARSET});
-    auto const western = Font::get({"Courier New", 8, FontBold, 0, DEFAULT_CHARSET});
+    auto const cyrillic = Font::get({"Courier New", 8, FontBold, RUSSIAN_CHARSET});
+    auto const western = Font::get({"Courier New", 8, FontBold, DEFAULT_CHARSET});
     EXPECT_EQ(cyrillic->charset(), RUSSIAN_CHARSET);
     // 0xC6 is a Cyrillic capital in one and a Latin ligature in the other: both are drawn, and
     // differently.

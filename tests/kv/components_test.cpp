@@ -31,7 +31,7 @@ using gfx::test::Hex;
 using namespace ui;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-gfx::TFontRec const kSansSerif8{"MS Sans Serif", 8, 0, 0, gfx::DEFAULT_CHARSET};
+kv::TFontRec const kSansSerif8{"MS Sans Serif", 8, 0, 0, gfx::DEFAULT_CHARSET};
 
 // Listens to events and answers a data pin; keeps what reached it, in order.
 struct Probe : TKVComponent {
@@ -415,8 +415,8 @@ TEST_F(ComponentsTest, ALabelTakesTheSizeOfItsCaptionInItsOwnFontPlusOne)
         int left, top;
         COLORREF colour;
     } const cases[] = {{"R-", 180, 15, 0x0000FF}, {"G-", 180, 50, 0x008000}, {"B-", 180, 90, 0xFF0000}};
-    gfx::TFontRec const font{"MS Sans Serif", 12, gfx::FontBold, 0, gfx::DEFAULT_CHARSET};
-    Size const small = gfx::Font::get(kSansSerif8)->text_extent("R-");
+    kv::TFontRec const font{"MS Sans Serif", 12, gfx::FontBold, 0, gfx::DEFAULT_CHARSET};
+    Size const small = kv::FontOf(kSansSerif8)->text_extent("R-");
     for (Case const& c : cases) {
         auto* label = make<TKVLabel>(form);
         label->SetBounds(c.left, c.top, 23, 24);
@@ -426,7 +426,7 @@ TEST_F(ComponentsTest, ALabelTakesTheSizeOfItsCaptionInItsOwnFontPlusOne)
         label->BorderMode = BorderModeFlat;
         label->Caption = c.caption;
         label->Init();
-        Size const extent = gfx::Font::get(font)->text_extent(c.caption);
+        Size const extent = kv::FontOf(font)->text_extent(c.caption);
         EXPECT_EQ(label->Control->window_rect(), Rect::from_size(c.left, c.top, extent.width + 1, extent.height + 1))
             << c.caption;
         EXPECT_EQ(label->Width, extent.width + 1);

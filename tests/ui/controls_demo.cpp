@@ -24,7 +24,7 @@ namespace {
 
 using namespace kv;
 
-gfx::TFontRec const kSansSerif8{"MS Sans Serif", 8, 0, 0, gfx::DEFAULT_CHARSET};
+kv::TFontRec const kSansSerif8{"MS Sans Serif", 8, 0, 0, gfx::DEFAULT_CHARSET};
 
 struct Demo {
     TKVMainForm form;

@@ -30,7 +30,7 @@ gfx::Font const& TextControl::text_font() const
 {
     if (font())
         return *font();
-    static std::shared_ptr<gfx::Font const> const system_font = gfx::Font::get(gfx::TFontRec{"MS Sans Serif", 8});
+    static std::shared_ptr<gfx::Font const> const system_font = gfx::Font::get({"MS Sans Serif", 8});
     return *system_font;
 }
 

@@ -1,8 +1,7 @@
-#include "platform/gfx/raster.h"
+#include "platform/gfx/coverage.h"
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <list>
 #include <string>
@@ -13,57 +12,6 @@
 namespace gfx::detail {
 
 namespace {
-
-// One A8 mask kept between calls and grown to the largest clip seen: a pick draws three shapes
-// and the palette 272 pies, and none of them should pay for an allocation.
-class Scratch {
-public:
-    ~Scratch()
-    {
-        if (m_surface)
-            cairo_surface_destroy(m_surface);
-    }
-
-    cairo_surface_t* get(int width, int height)
-    {
-        if (m_surface && width <= m_width && height <= m_height)
-            return m_surface;
-        if (m_surface)
-            cairo_surface_destroy(m_surface);
-        m_width = std::max(width, m_width);
-        m_height = std::max(height, m_height);
-        m_surface = cairo_image_surface_create(CAIRO_FORMAT_A8, m_width, m_height);
-        if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(m_surface);
-            m_surface = nullptr;
-            m_width = m_height = 0;
-        }
-        return m_surface;
-    }
-
-private:
-    cairo_surface_t* m_surface = nullptr;
-    int m_width = 0;
-    int m_height = 0;
-};
-
-thread_local Scratch t_scratch;
-
-// The pixels a user-space box can touch, in mask pixels, cut to the mask's used part.
-Rect DeviceBox(cairo_t* cr, double x1, double y1, double x2, double y2, Size limit)
-{
-    if (!(x2 > x1) || !(y2 > y1))
-        return {};
-    cairo_user_to_device(cr, &x1, &y1);
-    cairo_user_to_device(cr, &x2, &y2);
-    auto const clamp = [](double v, int hi) { return std::clamp(v, -1.0, double(hi) + 1.0); };
-    // One pixel of margin: the rasteriser may light a pixel the exact extents only graze.
-    Rect const box{int(std::floor(clamp(std::min(x1, x2), limit.width))) - 1,
-                   int(std::floor(clamp(std::min(y1, y2), limit.height))) - 1,
-                   int(std::ceil(clamp(std::max(x1, x2), limit.width))) + 1,
-                   int(std::ceil(clamp(std::max(y1, y2), limit.height))) + 1};
-    return box.intersect({0, 0, limit.width, limit.height});
-}
 
 inline uint8_t Mix(uint8_t src, uint8_t dst, unsigned alpha)
 {
@@ -157,7 +105,7 @@ void Blend(Bitmap& target, Point at, Rect box, uint8_t const* mask, int mask_str
 
 // The coverage of paths drawn lately, by the caller's key together with the style and the
 // place. A pick draws the disc's outline, the saturation ring, the hue line and the read-outs'
-// texts again and again, and cairo takes many times longer to cover a path than a lookup
+// texts again and again, and the backend takes many times longer to cover a shape than a lookup
 // takes; the same path always gets the same coverage, so the pixels do not change. Only the
 // covered runs of each row are kept (an outline is mostly empty inside), and the cache is
 // bounded in bytes, the least recently used going first.
@@ -247,19 +195,19 @@ thread_local CoverageCache t_coverage;
 
 }
 
-void RasterisePath(Dc& dc, Paint paint, CoverStyle style, PathBuilder build, void* context, std::string_view key)
+void Rasterise(Dc& dc, Paint paint, CoverStyle style, Shape const& shape, std::string_view key)
 {
     Rect const clip = dc.clip();
     if (!dc.valid() || clip.empty() || paint.alpha == 0)
         return;
     // Besides the caller's key, the coverage depends on the style, on where the Dc's origin lies
     // in the mask and on the mask's size, which clamps the box.
+    Point const origin{dc.origin().x - clip.left, dc.origin().y - clip.top};
     std::string full;
     if (!key.empty()) {
         full.assign(key);
         double const width = style.line_width;
-        int const place[] = {int(style.cover), int(style.smooth), dc.origin().x - clip.left, dc.origin().y - clip.top,
-                             clip.width(), clip.height()};
+        int const place[] = {int(style.cover), int(style.smooth), origin.x, origin.y, clip.width(), clip.height()};
         full.append(reinterpret_cast<char const*>(&width), sizeof width);
         full.append(reinterpret_cast<char const*>(place), sizeof place);
         if (CoverageCache::Mask const* known = t_coverage.find(full)) {
@@ -267,51 +215,13 @@ void RasterisePath(Dc& dc, Paint paint, CoverStyle style, PathBuilder build, voi
             return;
         }
     }
-    cairo_surface_t* const mask = t_scratch.get(clip.width(), clip.height());
-    if (!mask)
-        return;
-
-    cairo_t* const cr = cairo_create(mask);
     // Mask pixel (0, 0) is the clip's top-left pixel of the bitmap.
-    cairo_translate(cr, dc.origin().x - clip.left, dc.origin().y - clip.top);
-    cairo_set_antialias(cr, style.smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_width(cr, style.line_width);
-    build(cr, context);
-
-    // The path's own box, kept by cairo as the path grows, costs nothing; cairo's fill and
-    // stroke extents would tessellate the path once more. A stroke reaches half its width past
-    // the path, and our strokes (lines, smooth closed curves) have no sharp mitres: one width
-    // of margin holds them.
-    double x1, y1, x2, y2;
-    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
-    if (style.cover == Cover::Stroke) {
-        x1 -= style.line_width;
-        y1 -= style.line_width;
-        x2 += style.line_width;
-        y2 += style.line_width;
-    }
-    Rect const box = DeviceBox(cr, x1, y1, x2, y2, {clip.width(), clip.height()});
-    if (!box.empty()) {
-        // Whatever earlier calls left in the mask outside their own boxes is never read.
-        cairo_surface_flush(mask);
-        uint8_t* const bits = cairo_image_surface_get_data(mask);
-        int const stride = cairo_image_surface_get_stride(mask);
-        for (int y = box.top; y < box.bottom; ++y)
-            std::memset(bits + size_t(y) * size_t(stride) + box.left, 0, size_t(box.width()));
-        cairo_surface_mark_dirty_rectangle(mask, box.left, box.top, box.width(), box.height());
-
-        cairo_set_source_rgba(cr, 0, 0, 0, 1);
-        if (style.cover == Cover::Fill)
-            cairo_fill(cr);
-        else
-            cairo_stroke(cr);
-        cairo_surface_flush(mask);
-        uint8_t const* const covered = bits + size_t(box.top) * size_t(stride) + size_t(box.left);
-        Blend(*dc.target(), {clip.left, clip.top}, box, covered, stride, paint);
-        if (!full.empty())
-            t_coverage.insert(std::move(full), box, covered, stride);
-    }
-    cairo_destroy(cr);
+    Coverage const covered = CoverShape(shape, style, origin, {clip.width(), clip.height()});
+    if (covered.box.empty())
+        return;
+    Blend(*dc.target(), {clip.left, clip.top}, covered.box, covered.bits, covered.stride, paint);
+    if (!full.empty())
+        t_coverage.insert(std::move(full), covered.box, covered.bits, covered.stride);
 }
 
 }

@@ -1,0 +1,81 @@
+#pragma once
+// Private to gfx and its backends (cairo/, win/): never included above this folder. A backend
+// turns one shape into 8-bit coverage and loads and measures fonts; everything else -- the
+// checks of a drawing call's arguments, the blending of coverage into the 24-bit rows, the
+// coverage kept between calls, the font cache, the text's bars -- is gfx's own and the same
+// on every platform.
+
+#include "platform/gfx/dc.h"
+#include "platform/gfx/font.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <variant>
+
+namespace gfx::detail {
+
+// Shapes in a Dc's logical space. Integer coordinates of the first three are pixel centres.
+struct PieShape {
+    double x, y, width, height;   // the ellipse's bounding rectangle
+    double start, sweep;          // degrees, true directions from the centre; |sweep| >= 360: the whole ellipse
+};
+struct EllipseShape {
+    double x, y, width, height;
+};
+struct LineShape {
+    double x1, y1, x2, y2;        // flat ends
+};
+// A rectangle on pixel edges: pixel (x, y) is the square from (x, y) to (x + 1, y + 1).
+struct BoxShape {
+    double x, y, width, height;
+};
+// Text bytes in the face's character set, the first character's origin on the baseline at (x, y),
+// in pixel edges as a box is.
+struct TextShape {
+    Font::Face const* face;
+    std::string_view text;
+    uint8_t charset;
+    int x, y;
+};
+using Shape = std::variant<PieShape, EllipseShape, LineShape, BoxShape, TextShape>;
+
+enum class Cover { Fill, Stroke };
+
+struct CoverStyle {
+    Cover cover = Cover::Fill;
+    bool smooth = false;          // false: a pixel is in when its centre is inside
+    double line_width = 1.0;      // for Stroke
+};
+
+// Coverage, one byte a pixel, 0 outside the shape and 255 wholly inside.
+struct Coverage {
+    Rect box;                     // in mask pixels; nothing outside it is covered
+    uint8_t const* bits = nullptr;   // the coverage of box's top-left pixel
+    int stride = 0;               // bytes from one row of the mask to the next
+};
+
+// The backend: covers shape in a mask of size pixels whose pixel (0, 0) lies at origin in the
+// shape's logical space inverted, i.e. logical (x, y) is mask pixel (origin.x + x, origin.y + y).
+// The answer points into the backend's own scratch and holds until the next call; an empty box
+// when the shape touches no pixel of the mask (or the backend cannot draw now).
+Coverage CoverShape(Shape const& shape, CoverStyle style, Point origin, Size size);
+
+// What a backend's face measured; offsets of the bars from the baseline, downward positive.
+struct FaceMetrics {
+    int ascent = 0;
+    int descent = 0;
+    int underline_top = 1;
+    int underline_height = 1;
+    int strike_top = -3;
+    int strike_height = 1;
+    std::string family;           // the family actually used
+};
+
+// The face for spec, or, when fallback is set, the platform's plain sans-serif at spec's size and
+// style; null when it cannot be loaded.
+std::unique_ptr<Font::Face, Font::FaceDeleter> OpenFace(FontSpec const& spec, bool fallback, FaceMetrics& metrics);
+// The whole-pixel advance of the text, as the window system's text extent reports it.
+int TextAdvance(Font::Face const& face, std::string_view text, uint8_t charset);
+
+}
