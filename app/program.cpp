@@ -41,7 +41,9 @@ std::unique_ptr<ui::Application> OpenApplication(DisplayOpener const& open_displ
         errors << "chromoring: " << (error.empty() ? "cannot open a display" : error) << std::endl;
         return nullptr;
     }
-    return std::make_unique<ui::Application>(std::move(screen));
+    auto application = std::make_unique<ui::Application>(std::move(screen));
+    application->set_code_page(ProgramCodePage);
+    return application;
 }
 
 int Run(int argc, char const* const* argv, DisplayOpener const& open_display, std::ostream& errors)

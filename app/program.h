@@ -17,6 +17,8 @@ namespace chromoring {
 // The caption and text of the information box. The text is the program's own Windows-1251
 // bytes ("Сделано в Kavlet.", made in Kavlet); only the display's edge turns it into UTF-8.
 inline constexpr char InfoCaption[] = "Kavlet Info";
+// The code page of every text the program gives the window system.
+inline constexpr int ProgramCodePage = 1251;
 inline constexpr char InfoText[] = "\xD1\xE4\xE5\xEB\xE0\xED\xEE \xE2 Kavlet.";
 
 // The platform's start-up, which runs before the entry point looks at its argument: the

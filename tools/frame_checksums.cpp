@@ -58,7 +58,7 @@ struct Recorder {
 
 using tools::Mouse;
 
-std::vector<display::Event> Click(base::Point p, display::Button button = display::ButtonLeft)
+std::vector<display::Event> Click(base::Point p, display::Button button = display::Button::Left)
 {
     using K = display::Event::Kind;
     return {Mouse(K::MouseMove, p), Mouse(K::MouseDown, p, button), Mouse(K::MouseUp, p, button)};
@@ -90,9 +90,9 @@ int main(int argc, char** argv)
         {"top-rim", Click(at(disc, 74, 0))},
         {"inside", Click(at(disc, 111, 74))},
         {"corner", Click(at(disc, 0, 0))},
-        {"palette", Click(at(disc, 79, 76), display::ButtonRight)},
+        {"palette", Click(at(disc, 79, 76), display::Button::Right)},
         {"palette-out", Click(at(disc, 148, 74))},
-        {"wheel", Click(at(disc, 100, 40), display::ButtonRight)},
+        {"wheel", Click(at(disc, 100, 40), display::Button::Right)},
         {"bar-focus", Click(at(bar, 17, 50))},
         {"bar-down", Press(ui::VK_DOWN)},
         {"bar-page", Press(ui::VK_NEXT)},

@@ -28,6 +28,7 @@ HeadlessProgram::HeadlessProgram()
     auto screen = std::make_unique<LongRunDisplay>();
     m_screen = screen.get();
     m_application = std::make_unique<ui::Application>(std::move(screen));
+    m_application->set_code_page(chromoring::ProgramCodePage);
     m_form = std::make_unique<chromoring::TClassMainForm_1E22760>();
     chromoring::ClassMainForm_1E22760 = m_form.get();
     m_form->Main->Start();
@@ -116,7 +117,7 @@ display::Event Mouse(display::Event::Kind kind, base::Point at, display::Button 
     display::Event e;
     e.kind = kind;
     e.pos = at;
-    e.button = kind == display::Event::Kind::MouseMove ? display::ButtonNone : button;
+    e.button = kind == display::Event::Kind::MouseMove ? display::Button::None : button;
     return e;
 }
 
@@ -165,7 +166,8 @@ std::vector<InputStep> DecodeInput(HeadlessProgram const& program, uint8_t const
         InputStep step;
         display::Event e;
         e.pos = Aim(program, region, a, b);
-        e.button = display::Button(1 + (op >> 4) % 3);
+        constexpr display::Button kButtons[] = {display::Button::Left, display::Button::Right, display::Button::Middle};
+        e.button = kButtons[(op >> 4) % 3];
         // Shift and Ctrl held in a quarter of the steps each.
         e.modifiers = ((op >> 6) & 1 ? uint32_t(display::ModShift) : 0u) | ((op >> 7) & 1 ? uint32_t(display::ModCtrl) : 0u);
         // A quick second press at the same place is a double-click; most steps are slower.
@@ -173,7 +175,7 @@ std::vector<InputStep> DecodeInput(HeadlessProgram const& program, uint8_t const
         switch (op % 16) {
         case 0: case 1: case 2: case 3: case 4:
             e.kind = display::Event::Kind::MouseMove;
-            e.button = display::ButtonNone;
+            e.button = display::Button::None;
             break;
         case 5: case 6:
             e.kind = display::Event::Kind::MouseDown;

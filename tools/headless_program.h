@@ -56,7 +56,7 @@ private:
 base::Rect PlaceOf(kv::TKVWin const& component);
 
 // Display events as the tools make them: a move carries no button.
-display::Event Mouse(display::Event::Kind kind, base::Point at, display::Button button = display::ButtonLeft);
+display::Event Mouse(display::Event::Kind kind, base::Point at, display::Button button = display::Button::Left);
 display::Event Key(display::Event::Kind kind, uint32_t vk);
 
 // Input from arbitrary bytes, four for each step: mouse moves, presses and releases of the

@@ -1,6 +1,7 @@
 #pragma once
-// Where windows meet a screen. The window system talks to one Display; the display
-// knows nothing of windows: it shows one top-level surface and hands back input.
+// Where windows meet a screen. The window system talks to one Display; the display knows
+// nothing of the window tree: it shows top-level surfaces, each under its own id, and hands
+// back input addressed to them.
 
 #include "platform/base/types.h"
 #include "platform/gfx/bitmap.h"
@@ -10,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace display {
@@ -18,6 +20,10 @@ using base::Point;
 using base::Rect;
 using base::Size;
 
+// A top-level window as the display knows it; 0 names none.
+using WindowId = uint32_t;
+inline constexpr WindowId NoWindow = 0;
+
 // Modifier bits carried by key and mouse events.
 enum Modifier : uint32_t {
     ModShift = 1,
@@ -25,13 +31,8 @@ enum Modifier : uint32_t {
     ModAlt = 4,
 };
 
-// Mouse buttons in the component pack's numbering.
-enum Button : uint8_t {
-    ButtonNone = 0,
-    ButtonLeft = 1,
-    ButtonRight = 2,
-    ButtonMiddle = 3,
-};
+// The pointer's buttons; the window system maps them to its own messages.
+enum class Button : uint8_t { None, Left, Middle, Right };
 
 struct Event {
     enum class Kind : uint8_t {
@@ -49,8 +50,9 @@ struct Event {
         FocusOut,
     };
     Kind kind = Kind::MouseMove;
-    Point pos;                  // client coordinates of the top-level window
-    Button button = ButtonNone;
+    WindowId window = NoWindow; // the window the event happened in
+    Point pos;                  // client coordinates of that window
+    Button button = Button::None;
     int wheel = 0;
     uint32_t key = 0;
     uint32_t modifiers = 0;
@@ -65,6 +67,12 @@ struct IconImage {
 };
 
 struct WindowSpec {
+    enum class Kind : uint8_t {
+        Normal,                 // an application's window, with the decorations the platform gives
+        Dialog,                 // a box above its owner: no minimise or maximise
+    };
+    Kind kind = Kind::Normal;
+    WindowId owner = NoWindow;  // a dialog stays above this window (transient for it)
     std::string title;          // UTF-8
     Rect outer;                 // the outer rectangle on the screen, frame included
     Size client;                // the size of the pixels the window shows
@@ -79,18 +87,21 @@ public:
 
     virtual Size screen_size() const = 0;
     virtual uint32_t now_ms() const = 0;
+    // Device pixels per window-system pixel. The window system works in its own pixels; a
+    // display at scale N shows each as an N x N block and divides pointer positions by N.
+    virtual int scale() const { return 1; }
 
-    // Opens (or re-specifies) the one top-level window.
-    virtual void open_window(WindowSpec const& window) = 0;
-    virtual void set_title(std::string const& title_utf8) = 0;
-    virtual void close_window() = 0;
+    // A new top-level window, shown from its first present on. Answers its id (never 0).
+    virtual WindowId open_window(WindowSpec const& window) = 0;
+    virtual void close_window(WindowId window) = 0;
+    virtual void set_title(WindowId window, std::string const& title_utf8) = 0;
 
-    // The composed client pixels; only the changed rectangles, which do not overlap, differ
-    // from the last call.
-    virtual void present(gfx::Bitmap const& pixels, std::span<Rect const> changed) = 0;
+    // The window's composed client pixels; only the changed rectangles, which do not overlap,
+    // differ from its last present.
+    virtual void present(WindowId window, gfx::Bitmap const& pixels, std::span<Rect const> changed) = 0;
 
-    // Blocks until an event or a wake-up; answers nothing when woken without one,
-    // or when timeout_ms (if given) passes. Never polls while idle.
+    // Blocks until an event arrives or timeout_ms (if given) passes; answers nothing once the
+    // timeout has passed. Never polls while idle.
     virtual std::optional<Event> wait_event(std::optional<uint32_t> timeout_ms) = 0;
     // Answers a pending event, never blocks.
     virtual std::optional<Event> poll_event() = 0;
@@ -98,9 +109,22 @@ public:
     virtual void set_cursor(Cursor cursor) = 0;
     virtual void set_clipboard_text(std::string const& utf8) = 0;
     virtual std::string clipboard_text() = 0;
+    // The selection of an edit box, which X11 offers to a middle-click paste; a platform
+    // without such a selection has nothing to do.
+    virtual void set_primary_text(std::string const& /*utf8*/) {}
 
-    // A modal box with a caption, a text and an OK button; returns once dismissed.
-    virtual void message_box(std::string const& caption_utf8, std::string const& text_utf8) = 0;
+    // A platform with a modal box of its own shows it with the program's bytes as they are
+    // (in code_page, owned by owner or by nothing) and answers true once it is dismissed. The
+    // default answers false: the window system then shows a box of its own making.
+    virtual bool native_message_box(WindowId /*owner*/, std::string_view /*caption_bytes*/,
+                                    std::string_view /*text_bytes*/, int /*code_page*/)
+    {
+        return false;
+    }
+
+    // The box the window system shows while it has none of its own making: a caption, a text
+    // and an OK button, returning once dismissed. The default shows nothing.
+    virtual void message_box(std::string const& /*caption_utf8*/, std::string const& /*text_utf8*/) {}
 };
 
 }

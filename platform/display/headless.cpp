@@ -9,29 +9,85 @@ HeadlessDisplay::HeadlessDisplay(Size screen)
 {
 }
 
-void HeadlessDisplay::open_window(WindowSpec const& window)
+HeadlessDisplay::Window* HeadlessDisplay::find(WindowId id)
 {
-    if (!m_open || window.client != m_window.client)
-        m_pixels = gfx::Bitmap(window.client.width, window.client.height);
-    m_window = window;
-    m_open = true;
+    for (Window& w : m_windows)
+        if (w.id == id)
+            return &w;
+    return nullptr;
 }
 
-void HeadlessDisplay::set_title(std::string const& title_utf8) { m_window.title = title_utf8; }
-
-void HeadlessDisplay::close_window() { m_open = false; }
-
-void HeadlessDisplay::present(gfx::Bitmap const& pixels, std::span<Rect const> changed)
+WindowId HeadlessDisplay::open_window(WindowSpec const& spec)
 {
-    if (!m_open)
+    Window w;
+    w.id = WindowId(m_windows.size() + 1);
+    w.open = true;
+    w.spec = spec;
+    w.pixels = gfx::Bitmap(spec.client.width, spec.client.height);
+    m_windows.push_back(std::move(w));
+    return m_windows.back().id;
+}
+
+void HeadlessDisplay::close_window(WindowId id)
+{
+    if (Window* w = find(id))
+        w->open = false;
+}
+
+void HeadlessDisplay::set_title(WindowId id, std::string const& title_utf8)
+{
+    if (Window* w = find(id); w && w->open)
+        w->spec.title = title_utf8;
+}
+
+void HeadlessDisplay::present(WindowId id, gfx::Bitmap const& pixels, std::span<Rect const> changed)
+{
+    Window* w = find(id);
+    if (!w || !w->open)
         return;
-    if (m_pixels.size() != pixels.size())
-        m_pixels = gfx::Bitmap(pixels.width(), pixels.height());
+    if (w->pixels.size() != pixels.size())
+        w->pixels = gfx::Bitmap(pixels.width(), pixels.height());
     // Only the changed parts reach the screen, as on a real one.
     for (Rect const r : changed)
-        m_pixels.copy_from(pixels, r, r.left, r.top, m_pixels.bounds());
-    m_last_presented.assign(changed.begin(), changed.end());
-    ++m_present_count;
+        w->pixels.copy_from(pixels, r, r.left, r.top, w->pixels.bounds());
+    w->last_presented.assign(changed.begin(), changed.end());
+    ++w->present_count;
+}
+
+std::vector<WindowId> HeadlessDisplay::open_windows() const
+{
+    std::vector<WindowId> ids;
+    for (Window const& w : m_windows)
+        if (w.open)
+            ids.push_back(w.id);
+    return ids;
+}
+
+WindowId HeadlessDisplay::current_window() const
+{
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
+        if (it->open)
+            return it->id;
+    return m_windows.empty() ? NoWindow : m_windows.back().id;
+}
+
+bool HeadlessDisplay::window_open() const { return !open_windows().empty(); }
+
+bool HeadlessDisplay::window_open(WindowId id) const
+{
+    for (Window const& w : m_windows)
+        if (w.id == id)
+            return w.open;
+    return false;
+}
+
+HeadlessDisplay::Window const& HeadlessDisplay::state(WindowId id) const
+{
+    WindowId const wanted = id == NoWindow ? current_window() : id;
+    for (Window const& w : m_windows)
+        if (w.id == wanted)
+            return w;
+    throw std::out_of_range("headless display: no window " + std::to_string(wanted) + " was opened");
 }
 
 std::optional<Event> HeadlessDisplay::wait_event(std::optional<uint32_t> timeout_ms)
@@ -53,6 +109,10 @@ std::optional<Event> HeadlessDisplay::poll_event()
         return std::nullopt;
     Event e = std::move(m_queue.front());
     m_queue.pop_front();
+    // Input aimed at no window in particular goes to the current one as it is taken: input
+    // queued before a window opened reaches that window.
+    if (e.window == NoWindow)
+        e.window = current_window();
     return e;
 }
 
@@ -70,6 +130,8 @@ void HeadlessDisplay::message_box(std::string const& caption_utf8, std::string c
 void HeadlessDisplay::push(Event event)
 {
     event.time_ms = m_now;
+    if (event.window == NoWindow)
+        event.window = m_input_window;
     m_queue.push_back(std::move(event));
 }
 
@@ -94,9 +156,16 @@ Event key_event(Event::Kind kind, uint32_t vk, uint32_t modifiers)
     return e;
 }
 
+Event plain_event(Event::Kind kind)
+{
+    Event e;
+    e.kind = kind;
+    return e;
 }
 
-void HeadlessDisplay::move(int x, int y) { push(mouse_event(Event::Kind::MouseMove, x, y, ButtonNone, m_held)); }
+}
+
+void HeadlessDisplay::move(int x, int y) { push(mouse_event(Event::Kind::MouseMove, x, y, Button::None, m_held)); }
 
 void HeadlessDisplay::press(int x, int y, Button button)
 {
@@ -117,7 +186,7 @@ void HeadlessDisplay::click(int x, int y, Button button)
 
 void HeadlessDisplay::wheel(int x, int y, int notches)
 {
-    Event e = mouse_event(Event::Kind::MouseWheel, x, y, ButtonNone, m_held);
+    Event e = mouse_event(Event::Kind::MouseWheel, x, y, Button::None, m_held);
     e.wheel = notches;
     push(std::move(e));
 }
@@ -140,25 +209,14 @@ void HeadlessDisplay::key(uint32_t vk, uint32_t modifiers)
 
 void HeadlessDisplay::type(std::string const& utf8)
 {
-    Event e;
-    e.kind = Event::Kind::Text;
+    Event e = plain_event(Event::Kind::Text);
     e.text = utf8;
     e.modifiers = m_held;
     push(std::move(e));
 }
 
-void HeadlessDisplay::close()
-{
-    Event e;
-    e.kind = Event::Kind::Close;
-    push(std::move(e));
-}
+void HeadlessDisplay::close() { push(plain_event(Event::Kind::Close)); }
 
-void HeadlessDisplay::expose()
-{
-    Event e;
-    e.kind = Event::Kind::Expose;
-    push(std::move(e));
-}
+void HeadlessDisplay::expose() { push(plain_event(Event::Kind::Expose)); }
 
 }

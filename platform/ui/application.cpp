@@ -12,8 +12,11 @@ namespace {
 
 Application* g_current = nullptr;
 
-// The program's own text is Windows-1251.
-std::string to_utf8(std::string_view ansi) { return gfx::AnsiToUtf8(ansi, gfx::RUSSIAN_CHARSET); }
+// The character set that reads the bytes of a code page.
+uint8_t charset_of(int code_page)
+{
+    return code_page == 1251 ? gfx::RUSSIAN_CHARSET : gfx::ANSI_CHARSET;
+}
 
 bool fire_due_timers(Application::Impl& a)
 {
@@ -41,7 +44,7 @@ std::optional<uint32_t> next_timer_wait(Application::Impl const& a)
     return uint32_t(std::max(wait, 0));
 }
 
-bool tree_needs_paint(Window& w)
+bool tree_needs_paint(Window const& w)
 {
     if (!w.visible())
         return false;
@@ -55,13 +58,76 @@ bool tree_needs_paint(Window& w)
 
 bool work_pending(Application::Impl& a)
 {
-    if (!a.queue.empty() || (IsWindow(a.main) && tree_needs_paint(*a.main)))
+    if (!a.queue.empty())
         return true;
-    if (IsWindow(a.main) && a.window_open && !state(*a.main).surface_dirty.empty())
-        return true;
+    for (Window* top : top_level_windows(a)) {
+        WindowState const& s = state(*top);
+        if (tree_needs_paint(*top) || (s.display_id && !s.surface_dirty.empty()))
+            return true;
+    }
     std::optional<uint32_t> const wait = next_timer_wait(a);
     return wait && *wait == 0;
 }
+
+// Paints the invalid windows of every top-level window; answers whether there were any.
+bool paint_all(Application::Impl& a)
+{
+    bool any = false;
+    for (Window* top : top_level_windows(a))
+        if (IsWindow(top))
+            any |= paint_tree(*top);
+    return any;
+}
+
+// Hands each display window what changed in its top-level window's pixels.
+void present_all(Application::Impl& a)
+{
+    for (Window* top : top_level_windows(a)) {
+        WindowState& s = state(*top);
+        if (!s.display_id)
+            continue;
+        Region changed = std::exchange(s.surface_dirty, {});
+        changed.intersect(s.surface.bounds());
+        if (!changed.empty())
+            a.display->present(s.display_id, s.surface, changed.rects());
+    }
+}
+
+void collect_owned(Window& w, std::vector<Window*>& out)
+{
+    for (auto const& o : state(w).owned) {
+        out.push_back(o.get());
+        collect_owned(*o, out);
+    }
+}
+
+// What the display's window of top shows: the main window takes the application's caption
+// (when there is one) and icons; a pop-up is a dialog above its owner.
+display::WindowSpec spec_of(Application::Impl& a, Window& top)
+{
+    WindowState const& s = state(top);
+    bool const main = &top == a.main;
+    display::WindowSpec spec;
+    spec.kind = (s.style & WS_POPUP) ? display::WindowSpec::Kind::Dialog : display::WindowSpec::Kind::Normal;
+    spec.owner = s.owner ? state(*s.owner).display_id : display::NoWindow;
+    spec.title = display_text(main && !a.title.empty() ? a.title : s.text);
+    spec.outer = s.rect;
+    spec.client = top.client_size();
+    if (main)
+        spec.icons = a.icons;
+    return spec;
+}
+
+bool same_place(display::WindowSpec const& a, display::WindowSpec const& b)
+{
+    auto const same_icons = [](display::IconImage const& x, display::IconImage const& y) {
+        return x.size == y.size && x.rgba == y.rgba;
+    };
+    return a.kind == b.kind && a.owner == b.owner && a.outer == b.outer && a.client == b.client &&
+           std::equal(a.icons.begin(), a.icons.end(), b.icons.begin(), b.icons.end(), same_icons);
+}
+
+
 
 // Handles what is queued now: posted messages first, then the display's input, then timers.
 bool handle_messages(Application::Impl& a)
@@ -112,6 +178,15 @@ Application::Application(std::unique_ptr<display::Display> display)
     g_current = this;
 }
 
+void Application::set_code_page(int code_page)
+{
+    m->code_page = code_page;
+    for (Window* top : top_level_windows(*m))
+        sync_display(*top);
+}
+
+int Application::code_page() const { return m->code_page; }
+
 Application::~Application()
 {
     // Owned windows go with their owners; the application window last of all.
@@ -150,8 +225,8 @@ void Application::set_title(std::string_view title)
     m->title = std::string(title);
     if (m->app_window)
         m->app_window->set_text(title);
-    if (m->window_open)
-        m->display->set_title(to_utf8(m->title));
+    if (IsWindow(m->main))
+        sync_display(*m->main);
 }
 
 std::string const& Application::title() const { return m->title; }
@@ -159,23 +234,22 @@ std::string const& Application::title() const { return m->title; }
 void Application::set_icons(std::vector<display::IconImage> icons)
 {
     m->icons = std::move(icons);
-    if (m->window_open) {
-        m->window_open = false;
-        sync_display_window();
-    }
+    if (IsWindow(m->main))
+        sync_display(*m->main);
 }
 
 Window* Application::main_window() const { return IsWindow(m->main) ? m->main : nullptr; }
 
 void Application::set_main_window(Window* window)
 {
-    if (m->window_open && m->main != window) {
-        m->display->close_window();
-        m->window_open = false;
-    }
+    Window* const old = IsWindow(m->main) ? m->main : nullptr;
     m->main = window;
     m->main_chosen = true;
-    sync_display_window();
+    // The caption and the icons move from the old main window to the new one.
+    if (old && old != window)
+        sync_display(*old);
+    if (IsWindow(window))
+        sync_display(*window);
 }
 
 bool Application::pump()
@@ -189,10 +263,10 @@ bool Application::pump()
             break;
         did = true;
     }
-    if (!a.terminated && IsWindow(a.main))
-        did |= paint_tree(*a.main);
     if (!a.terminated)
-        present_main();
+        did |= paint_all(a);
+    if (!a.terminated)
+        present_all(a);
     if (on_idle && !a.terminated)
         on_idle();
     a.graveyard.clear();
@@ -209,19 +283,36 @@ bool Application::run_until_idle(int max_rounds)
     return false;
 }
 
-int Application::run()
+void Application::round()
 {
     Impl& a = *m;
-    while (!a.terminated) {
-        pump();
-        if (a.terminated || work_pending(a))
-            continue;
-        // Nothing to do: sleep in the display until input arrives or a timer is due.
-        if (std::optional<display::Event> e = a.display->wait_event(next_timer_wait(a)))
-            handle_display_event(*e);
-    }
-    a.graveyard.clear();
-    return a.exit_code;
+    pump();
+    if (a.terminated || work_pending(a))
+        return;
+    // Nothing to do: sleep in the display until input arrives or a timer is due.
+    if (std::optional<display::Event> e = a.display->wait_event(next_timer_wait(a)))
+        handle_display_event(*e);
+}
+
+int Application::run()
+{
+    while (!m->terminated)
+        round();
+    m->graveyard.clear();
+    return m->exit_code;
+}
+
+bool Application::run_modal(Window& window)
+{
+    Window* const owner = IsWindow(&window) ? window.owner() : nullptr;
+    bool const disable = IsWindow(owner) && owner->enabled();
+    if (disable)
+        owner->enable(false);
+    while (IsWindow(&window) && !m->terminated)
+        round();
+    if (disable && IsWindow(owner))
+        owner->enable(true);
+    return !IsWindow(&window);
 }
 
 void Application::terminate(int exit_code)
@@ -235,37 +326,61 @@ int Application::exit_code() const { return m->exit_code; }
 
 // ---------------------------------------------------------------------------------------------
 
-void sync_display_window()
+std::vector<Window*> top_level_windows(Application::Impl& a)
 {
-    Application::Impl& a = app();
-    Window* main = IsWindow(a.main) ? a.main : nullptr;
-    if (!main || !main->visible()) {
-        if (a.window_open)
-            a.display->close_window();
-        a.window_open = false;
-        return;
+    std::vector<Window*> out;
+    for (auto const& t : a.top_levels) {
+        out.push_back(t.get());
+        collect_owned(*t, out);
     }
-    display::WindowSpec window;
-    window.title = to_utf8(a.title.empty() ? main->text() : a.title);
-    window.outer = main->window_rect();
-    window.client = main->client_size();
-    window.icons = a.icons;
-    a.display->open_window(window);
-    a.window_open = true;
-    WindowState& s = state(*main);
-    s.surface_dirty = Region(s.surface.bounds());
+    return out;
 }
 
-void present_main()
+Window* shown_in(Application::Impl& a, display::WindowId id)
+{
+    if (!id)
+        return nullptr;
+    for (Window* top : top_level_windows(a))
+        if (state(*top).display_id == id)
+            return top;
+    return nullptr;
+}
+
+std::string display_text(std::string_view bytes)
+{
+    Application::Impl* a = app_or_null();
+    return gfx::AnsiToUtf8(bytes, charset_of(a ? a->code_page : kDefaultCodePage));
+}
+
+void close_display(Window& top)
+{
+    WindowState& s = state(top);
+    if (!s.display_id)
+        return;
+    app().display->close_window(std::exchange(s.display_id, display::NoWindow));
+}
+
+void sync_display(Window& top)
 {
     Application::Impl& a = app();
-    if (!a.window_open || !IsWindow(a.main))
+    WindowState& s = state(top);
+    // The application window stands for the program, with nothing to show of its own.
+    if (s.parent || s.destroyed || !top.visible() || &top == a.app_window) {
+        close_display(top);
         return;
-    WindowState& s = state(*a.main);
-    Region changed = std::exchange(s.surface_dirty, {});
-    changed.intersect(s.surface.bounds());
-    if (!changed.empty())
-        a.display->present(s.surface, changed.rects());
+    }
+    display::WindowSpec spec = spec_of(a, top);
+    if (s.display_id && same_place(spec, s.display_spec)) {
+        if (spec.title != s.display_spec.title)
+            a.display->set_title(s.display_id, spec.title);
+        s.display_spec.title = std::move(spec.title);
+        return;
+    }
+    // A window placed or sized anew, or with new icons, is shown in a new display window.
+    close_display(top);
+    s.display_id = a.display->open_window(spec);
+    s.display_spec = std::move(spec);
+    s.surface_dirty = Region(s.surface.bounds());
 }
 
 void PostQuitMessage(int exit_code)
@@ -306,13 +421,18 @@ int GetSystemMetrics(int index)
     }
 }
 
-int MessageBoxA(Window*, char const* text, char const* caption, UINT)
+int MessageBoxA(Window* owner, char const* text, char const* caption, UINT)
 {
     Application::Impl* a = app_or_null();
     if (!a)
         return 0;
     // The window system's own caption for a box without one.
-    a->display->message_box(to_utf8(caption ? caption : "Error"), to_utf8(text ? text : ""));
+    std::string_view const caption_bytes = caption ? caption : "Error";
+    std::string_view const text_bytes = text ? text : "";
+    Window* const top = IsWindow(owner) ? owner->top_level() : nullptr;
+    display::WindowId const owner_id = top ? state(*top).display_id : display::NoWindow;
+    if (!a->display->native_message_box(owner_id, caption_bytes, text_bytes, a->code_page))
+        a->display->message_box(display_text(caption_bytes), display_text(text_bytes));
     return IDOK;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The application: holds the display, the application window and the loop.
 //
-// The application window is never shown; it holds the caption and the icons that the
-// display shows, and it owns the main window. The main window is the first top-level window
-// made after it (or the one set_main_window names): the one the display shows. Destroying
-// the main window terminates the application.
+// Every visible top-level window has a window of its own on the display, which shows its
+// composed pixels and hands back the input aimed at it. The application window is the one
+// exception: it is never on the display; it holds the caption and the icons that the main
+// window shows, and it owns the main window. The main window is the first top-level window
+// made that is not a pop-up (or the one set_main_window names). Destroying the main window
+// terminates the application.
 //
 // One round of the loop handles every pending message (the posted queue, the display's
 // events, due timers), paints every invalid window, presents what changed and runs the idle
@@ -20,6 +22,9 @@
 
 namespace ui {
 
+// The code page of the program's single-byte text until the program names its own.
+inline constexpr int kDefaultCodePage = 1252;
+
 class Application {
 public:
     explicit Application(std::unique_ptr<display::Display> display);
@@ -29,6 +34,11 @@ public:
 
     static Application* current();             // null when none exists
     display::Display& display();
+
+    // The code page of the program's text (window texts, captions, the message box): the
+    // display gets that text as UTF-8 through it, or as it is with it (a native message box).
+    void set_code_page(int code_page);
+    int code_page() const;
 
     Window& application_window();
     // The caption (ANSI bytes, as window text) and the icons the display shows.
@@ -41,6 +51,9 @@ public:
 
     // Runs until the application terminates; answers the exit code.
     int run();
+    // Runs the loop until window is destroyed (answers true) or the application terminates
+    // (false). Meanwhile its owner takes no input: a modal box.
+    bool run_modal(Window& window);
     // One round without blocking; answers whether anything was handled or painted.
     bool pump();
     // Rounds until nothing is pending (for tests and tools); answers false if work was
@@ -58,6 +71,7 @@ public:
     Impl& impl() { return *m; }
 
 private:
+    void round();   // one round of the loop, then a wait while nothing is pending
     std::unique_ptr<Impl> m;
 };
 
@@ -69,9 +83,9 @@ void PostQuitMessage(int exit_code);
 int GetSystemMetrics(int index);
 uint32_t GetDoubleClickTime();
 
-// A modal box with a caption, a text and an OK button. The texts are bytes in the program's
-// ANSI code page (Windows-1251), turned into UTF-8 for the display. Answers IDOK, or 0
-// without an application.
+// A modal box with a caption, a text and an OK button. The texts are bytes in the application's
+// code page: a display with a box of its own gets them as they are, any other their UTF-8.
+// Answers IDOK, or 0 without an application.
 int MessageBoxA(Window* owner, char const* text, char const* caption, UINT type);
 
 // The display's clipboard, as UTF-8.

@@ -1,6 +1,7 @@
-// Input from the display turned into messages: the mouse to the window under the pointer
-// (or the one holding the capture), keys and characters to the focused window, Tab among
-// the tab stops, the close request to the main window.
+// Input from the display turned into messages, each event in the top-level window that its
+// display window shows: the mouse to the window under the pointer (or the one holding the
+// capture), keys and characters to the focused window, Tab among the tab stops, the close
+// request to the top-level window.
 
 #include "platform/ui/internal.h"
 #include "platform/ui/utf8.h"
@@ -46,21 +47,23 @@ Hit hit_test(Window& top, Point p)
     return h.window ? h : Hit{&top, true};
 }
 
-WPARAM button_bit(uint8_t button)
+using display::Button;
+
+WPARAM button_bit(Button button)
 {
     switch (button) {
-    case display::ButtonLeft: return MK_LBUTTON;
-    case display::ButtonRight: return MK_RBUTTON;
-    case display::ButtonMiddle: return MK_MBUTTON;
+    case Button::Left: return MK_LBUTTON;
+    case Button::Right: return MK_RBUTTON;
+    case Button::Middle: return MK_MBUTTON;
     default: return 0;
     }
 }
 
-UINT button_message(uint8_t button, int kind)   // kind: 0 down, 1 up, 2 double-click
+UINT button_message(Button button, int kind)   // kind: 0 down, 1 up, 2 double-click
 {
-    UINT const base = button == display::ButtonRight ? WM_RBUTTONDOWN
-                      : button == display::ButtonMiddle ? WM_MBUTTONDOWN
-                                                         : WM_LBUTTONDOWN;
+    UINT const base = button == Button::Right ? WM_RBUTTONDOWN
+                      : button == Button::Middle ? WM_MBUTTONDOWN
+                                                 : WM_LBUTTONDOWN;
     return base + UINT(kind);
 }
 
@@ -80,19 +83,25 @@ LPARAM client_lparam(Window& w, Point top_level_pos)
     return MAKELPARAM(uint16_t(int16_t(top_level_pos.x - origin.x)), uint16_t(int16_t(top_level_pos.y - origin.y)));
 }
 
-// Where a mouse message goes: the capture, or a window's client area under the pointer.
-Window* mouse_target(Application::Impl& a, Point pos)
+// The capture, when it lies in top: a position in top's window means nothing to another.
+Window* capture_in(Application::Impl& a, Window& top)
 {
-    if (IsWindow(a.capture))
-        return a.capture;
-    Hit const h = hit_test(*a.main, pos);
+    return IsWindow(a.capture) && a.capture->top_level() == &top ? a.capture : nullptr;
+}
+
+// Where a mouse message goes: the capture, or a window's client area under the pointer.
+Window* mouse_target(Application::Impl& a, Window& top, Point pos)
+{
+    if (Window* captured = capture_in(a, top))
+        return captured;
+    Hit const h = hit_test(top, pos);
     return h.client ? h.window : nullptr;
 }
 
-void update_hover(Application::Impl& a, Point pos)
+void update_hover(Application::Impl& a, Window& top, Point pos)
 {
-    Hit const h = hit_test(*a.main, pos);
-    bool const captured = IsWindow(a.capture);
+    Hit const h = hit_test(top, pos);
+    bool const captured = capture_in(a, top) != nullptr;
     Window* hover = captured ? a.capture : h.window;
     Cursor const cursor = captured ? a.capture->cursor() : h.client ? h.window->cursor() : Cursor::Arrow;
     if (hover != a.mouse.hover || cursor != a.mouse.cursor) {
@@ -119,7 +128,7 @@ bool is_double_click(Application::Impl& a, Window& target, Event const& e)
     return dbl;
 }
 
-void mouse_button(Application::Impl& a, Event const& e, bool down)
+void mouse_button(Application::Impl& a, Window& top, Event const& e, bool down)
 {
     WPARAM const bit = button_bit(e.button);
     if (!bit)
@@ -128,7 +137,7 @@ void mouse_button(Application::Impl& a, Event const& e, bool down)
         a.mouse.buttons |= uint32_t(bit);
     else
         a.mouse.buttons &= ~uint32_t(bit);
-    Window* target = mouse_target(a, e.pos);
+    Window* target = mouse_target(a, top, e.pos);
     if (!target)
         return;
     if (!down) {
@@ -174,15 +183,21 @@ void move_focus(Window& top, bool backward)
     SetFocus(stops[size_t(next)]);
 }
 
-void key(Application::Impl& a, Event const& e, bool down)
+// Keys and characters go to the focus when it lies in top, else to top itself.
+Window* key_target(Application::Impl& a, Window& top)
 {
-    Window* target = IsWindow(a.focus) ? a.focus : a.main;
+    return IsWindow(a.focus) && contains(&top, a.focus) ? a.focus : &top;
+}
+
+void key(Application::Impl& a, Window& top, Event const& e, bool down)
+{
+    Window* target = key_target(a, top);
     bool const alt = (e.modifiers & display::ModAlt) != 0;
     if (down && e.key == VK_TAB && !(e.modifiers & (display::ModCtrl | display::ModAlt)) &&
-        a.main->keyboard_navigation()) {
+        top.keyboard_navigation()) {
         LRESULT const code = target->send(WM_GETDLGCODE, VK_TAB);
         if (!(code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))) {
-            move_focus(*a.main, (e.modifiers & display::ModShift) != 0);
+            move_focus(top, (e.modifiers & display::ModShift) != 0);
             return;
         }
     }
@@ -195,13 +210,12 @@ void key(Application::Impl& a, Event const& e, bool down)
     target->send(msg, e.key, flags);
 }
 
-void text(Application::Impl& a, Event const& e)
+void text(Application::Impl& a, Window& top, Event const& e)
 {
     for (uint32_t cp : Utf8CodePoints(e.text)) {
-        Window* target = IsWindow(a.focus) ? a.focus : a.main;
-        if (!target)
+        if (!IsWindow(&top))
             return;
-        target->send(WM_CHAR, cp, 1);
+        key_target(a, top)->send(WM_CHAR, cp, 1);
     }
 }
 
@@ -218,24 +232,26 @@ bool contains(Window const* ancestor, Window const* w)
 void handle_display_event(Event const& e)
 {
     Application::Impl& a = app();
-    if (!IsWindow(a.main))
-        return;
+    Window* const shown = shown_in(a, e.window);
+    if (!shown)
+        return;   // a window closed while its input was on the way
+    Window& top = *shown;
     if (e.kind != Event::Kind::Close && e.kind != Event::Kind::Expose)
         a.mouse.modifiers = e.modifiers;
     switch (e.kind) {
     case Event::Kind::MouseMove:
         a.mouse.pos = e.pos;
-        update_hover(a, e.pos);
-        if (Window* target = mouse_target(a, e.pos))
+        update_hover(a, top, e.pos);
+        if (Window* target = mouse_target(a, top, e.pos))
             target->send(WM_MOUSEMOVE, key_state(a.mouse), client_lparam(*target, e.pos));
         break;
     case Event::Kind::MouseDown:
     case Event::Kind::MouseUp:
         a.mouse.pos = e.pos;
-        mouse_button(a, e, e.kind == Event::Kind::MouseDown);
+        mouse_button(a, top, e, e.kind == Event::Kind::MouseDown);
         break;
     case Event::Kind::MouseWheel:
-        if (Window* target = mouse_target(a, e.pos))
+        if (Window* target = mouse_target(a, top, e.pos))
             target->send(WM_MOUSEWHEEL, MAKEWPARAM(uint16_t(key_state(a.mouse)), uint16_t(int16_t(e.wheel * WHEEL_DELTA))),
                          client_lparam(*target, e.pos));
         break;
@@ -244,28 +260,30 @@ void handle_display_event(Event const& e)
         break;
     case Event::Kind::KeyDown:
     case Event::Kind::KeyUp:
-        key(a, e, e.kind == Event::Kind::KeyDown);
+        key(a, top, e, e.kind == Event::Kind::KeyDown);
         break;
     case Event::Kind::Text:
-        text(a, e);
+        text(a, top, e);
         break;
     case Event::Kind::Close:
-        a.main->send(WM_CLOSE);
+        top.send(WM_CLOSE);
         break;
     case Event::Kind::Expose:
-        state(*a.main).surface_dirty = Region(state(*a.main).surface.bounds());
+        state(top).surface_dirty = Region(state(top).surface.bounds());
         break;
     case Event::Kind::FocusOut:
-        // The focus comes back to the same window when the application is active again.
-        if (IsWindow(a.focus)) {
+        // The focus comes back to the same window when top is active again.
+        if (IsWindow(a.focus) && contains(&top, a.focus)) {
             a.focus_to_restore = a.focus;
             SetFocus(nullptr);
         }
         break;
     case Event::Kind::FocusIn:
-        if (IsWindow(a.focus_to_restore) && !a.focus)
-            SetFocus(a.focus_to_restore);
-        a.focus_to_restore = nullptr;
+        if (IsWindow(a.focus_to_restore) && contains(&top, a.focus_to_restore)) {
+            if (!a.focus)
+                SetFocus(a.focus_to_restore);
+            a.focus_to_restore = nullptr;
+        }
         break;
     }
 }

@@ -82,6 +82,9 @@ struct WindowState {
     // in another are presented apart, not as the whole window between them.
     gfx::Bitmap surface;
     Region surface_dirty;
+    // The display's window that shows a visible top-level window, and what it was opened with.
+    display::WindowId display_id = display::NoWindow;
+    display::WindowSpec display_spec;
 
     static WindowState& of(Window& w) { return *w.m; }
     static WindowState const& of(Window const& w) { return *w.m; }
@@ -113,7 +116,7 @@ struct MouseState {
     Cursor cursor = Cursor::Arrow;                 // the cursor last handed to the display
     // The last press: a press close to it in time and place may become a double-click.
     bool have_press = false;
-    uint8_t press_button = 0;
+    display::Button press_button = display::Button::None;
     uint32_t press_time = 0;
     Point press_pos;
     Window* press_window = nullptr;
@@ -128,7 +131,7 @@ struct Application::Impl {
     bool main_chosen = false;                          // set_main_window was called
     std::string title;
     std::vector<display::IconImage> icons;
-    bool window_open = false;                          // the display shows the main window
+    int code_page = kDefaultCodePage;                  // of every text handed to the display
 
     std::deque<PostedMessage> queue;
     std::vector<Timer> timers;
@@ -163,8 +166,16 @@ void draw_frame(Window& w, gfx::Dc& dc);                    // dc's origin: the 
 void handle_display_event(display::Event const& event);
 void forget_input(Window* w);                               // a window goes: drop focus, capture, hover
 
-// The display's window follows the main window (application.cpp).
-void sync_display_window();
-void present_main();
+// The display's windows follow the top-level windows (application.cpp).
+// Opens, re-specifies or closes the display's window of the top-level window top as it is now.
+void sync_display(Window& top);
+// Closes the display's window of top, if it has one.
+void close_display(Window& top);
+// Every top-level window: those without an owner and, after each, what it owns.
+std::vector<Window*> top_level_windows(Application::Impl& a);
+// The top-level window that the display's window id shows, or null.
+Window* shown_in(Application::Impl& a, display::WindowId id);
+// Program text, in the application's code page, as the display's UTF-8.
+std::string display_text(std::string_view bytes);
 
 }

@@ -75,6 +75,8 @@ void mark_destroyed(Window& w)
     std::erase_if(a.queue, [&](PostedMessage const& m) { return m.window == &w; });
     if (a.main == &w)
         a.main = nullptr;
+    if (!s.parent)
+        close_display(w);
     for (auto const& c : s.children)
         mark_destroyed(*c);
     for (auto const& o : s.owned)
@@ -93,7 +95,7 @@ void reshape(Window& w, Rect old_surface_rect)
             s.surface_dirty = Region(s.surface.bounds());
         }
         invalidate_area(w, w.client_rect(), true);
-        sync_display_window();
+        sync_display(w);
         return;
     }
     Window& p = *s.parent;
@@ -422,7 +424,8 @@ Window* CreateWindowEx(uint32_t ex_style, std::string_view class_name, std::stri
     if (!child) {
         Size const size = w->client_size();
         s.surface = gfx::Bitmap(size.width, size.height);
-        if (!a.main && !a.main_chosen && !a.making_app_window)
+        // A pop-up (a message box, say) is never the main window: it may come before it.
+        if (!a.main && !a.main_chosen && !a.making_app_window && !(style & WS_POPUP))
             a.main = w;
     }
 
@@ -454,10 +457,8 @@ void DestroyWindow(Window* w)
         a.graveyard.push_back(std::move(owned));
     if (s.parent && w->visible())
         invalidate_area(*s.parent, s.rect, true);
-    if (was_main) {
-        sync_display_window();
+    if (was_main)
         a.terminated = true;
-    }
 }
 
 bool IsWindow(Window const* w)

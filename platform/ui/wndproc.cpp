@@ -94,6 +94,8 @@ LRESULT Window::def_window_proc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_CLOSE: on_close(); return 0;
     case WM_SETTEXT:
         m->text = lparam ? reinterpret_cast<char const*>(lparam) : "";
+        if (!m->parent && m->created)
+            sync_display(*this);   // the caption of the display's window
         on_text_changed();
         return 1;
     case WM_GETTEXT: {

@@ -108,12 +108,12 @@ protected:
         app->run_until_idle();
     }
 
-    void Click(int x, int y, display::Button button = display::ButtonLeft)
+    void Click(int x, int y, display::Button button = display::Button::Left)
     {
         screen->click(x, y, button);
         app->run_until_idle();
     }
-    void ClickDisc(int x, int y, display::Button button = display::ButtonLeft)
+    void ClickDisc(int x, int y, display::Button button = display::Button::Left)
     {
         Click(DiscLeft + x, DiscTop + y, button);
     }
@@ -399,7 +399,7 @@ TEST_F(MainFormTest, APalettePressOutsideTheDiscAndABrightnessMoveInPaletteModeC
     ASSERT_EQ(Readouts(), red);
     WatchReadouts();
 
-    ClickDisc(148, 74, display::ButtonRight);   // into palette mode, beyond the pickable disc
+    ClickDisc(148, 74, display::Button::Right);   // into palette mode, beyond the pickable disc
     EXPECT_TRUE(form->Circle->PaletteMode);
     FocusBar();
     Key(ui::VK_DOWN);

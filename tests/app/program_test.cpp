@@ -18,18 +18,24 @@ public:
     explicit LentDisplay(display::HeadlessDisplay& d) : m_d(d) {}
     display::Size screen_size() const override { return m_d.screen_size(); }
     uint32_t now_ms() const override { return m_d.now_ms(); }
-    void open_window(display::WindowSpec const& window) override { m_d.open_window(window); }
-    void set_title(std::string const& title) override { m_d.set_title(title); }
-    void close_window() override { m_d.close_window(); }
-    void present(gfx::Bitmap const& pixels, std::span<display::Rect const> changed) override
+    display::WindowId open_window(display::WindowSpec const& window) override { return m_d.open_window(window); }
+    void set_title(display::WindowId id, std::string const& title) override { m_d.set_title(id, title); }
+    void close_window(display::WindowId id) override { m_d.close_window(id); }
+    void present(display::WindowId id, gfx::Bitmap const& pixels, std::span<display::Rect const> changed) override
     {
-        m_d.present(pixels, changed);
+        m_d.present(id, pixels, changed);
     }
     std::optional<display::Event> wait_event(std::optional<uint32_t> t) override { return m_d.wait_event(t); }
     std::optional<display::Event> poll_event() override { return m_d.poll_event(); }
     void set_cursor(display::Cursor cursor) override { m_d.set_cursor(cursor); }
     void set_clipboard_text(std::string const& text) override { m_d.set_clipboard_text(text); }
     std::string clipboard_text() override { return m_d.clipboard_text(); }
+    void set_primary_text(std::string const& text) override { m_d.set_primary_text(text); }
+    bool native_message_box(display::WindowId owner, std::string_view caption, std::string_view text,
+                            int code_page) override
+    {
+        return m_d.native_message_box(owner, caption, text, code_page);
+    }
     void message_box(std::string const& caption, std::string const& text) override { m_d.message_box(caption, text); }
 
 private:
@@ -70,8 +76,7 @@ TEST(Program, InfoSwitchShowsTheBoxAloneAndEndsWithZero)
     Outcome const run = RunWith({"/ih"}, screen);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_FALSE(run.window_opened);
-    EXPECT_FALSE(screen.window_open());
-    EXPECT_EQ(screen.present_count(), 0);
+    EXPECT_EQ(screen.current_window(), display::NoWindow) << "no window of any kind was opened";
     ASSERT_EQ(screen.message_boxes().size(), 1u);
     EXPECT_EQ(screen.message_boxes()[0].caption, "Kavlet Info");
     // The Windows-1251 bytes of the source arrive at the display as this UTF-8 text.

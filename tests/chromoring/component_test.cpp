@@ -16,9 +16,9 @@
 namespace chromoring::test {
 namespace {
 
-using display::ButtonLeft;
-using display::ButtonMiddle;
-using display::ButtonRight;
+constexpr auto ButtonLeft = display::Button::Left;
+constexpr auto ButtonMiddle = display::Button::Middle;
+constexpr auto ButtonRight = display::Button::Right;
 
 // What a listener of onColor saw: the datum, the pins read at that moment, and the frame then.
 struct Seen {

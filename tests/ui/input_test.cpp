@@ -61,7 +61,7 @@ TEST_F(InputTest, TheHooksGetTheButtonNumberedOneLeftTwoRightThreeMiddle)
     std::vector<MouseEvent> downs, ups;
     a->on_mouse_down = [&](Window&, MouseEvent const& e) { downs.push_back(e); };
     a->on_mouse_up = [&](Window&, MouseEvent const& e) { ups.push_back(e); };
-    for (auto b : {display::ButtonLeft, display::ButtonRight, display::ButtonMiddle}) {
+    for (auto b : {display::Button::Left, display::Button::Right, display::Button::Middle}) {
         screen->click(20, 20, b);
         screen->advance(1000);
     }
@@ -147,22 +147,22 @@ TEST_F(InputTest, QuickSecondPressesBecomeDoubleClicksOnlyForClassesThatAsk)
         display::Button second;
         UINT expected;
     } const cases[] = {
-        {"quick", "dblwindow", 100, 0, 0, display::ButtonLeft, WM_LBUTTONDBLCLK},
-        {"at the time limit", "dblwindow", 500, 0, 0, display::ButtonLeft, WM_LBUTTONDBLCLK},
-        {"too late", "dblwindow", 501, 0, 0, display::ButtonLeft, WM_LBUTTONDOWN},
-        {"at the distance limit", "dblwindow", 100, 2, -2, display::ButtonLeft, WM_LBUTTONDBLCLK},
-        {"too far across", "dblwindow", 100, 3, 0, display::ButtonLeft, WM_LBUTTONDOWN},
-        {"too far down", "dblwindow", 100, 0, 3, display::ButtonLeft, WM_LBUTTONDOWN},
-        {"another button", "dblwindow", 100, 0, 0, display::ButtonRight, WM_RBUTTONDOWN},
-        {"right twice", "dblwindow", 100, 0, 0, display::ButtonRight, WM_RBUTTONDBLCLK},
-        {"a class without double-clicks", "window", 100, 0, 0, display::ButtonLeft, WM_LBUTTONDOWN},
+        {"quick", "dblwindow", 100, 0, 0, display::Button::Left, WM_LBUTTONDBLCLK},
+        {"at the time limit", "dblwindow", 500, 0, 0, display::Button::Left, WM_LBUTTONDBLCLK},
+        {"too late", "dblwindow", 501, 0, 0, display::Button::Left, WM_LBUTTONDOWN},
+        {"at the distance limit", "dblwindow", 100, 2, -2, display::Button::Left, WM_LBUTTONDBLCLK},
+        {"too far across", "dblwindow", 100, 3, 0, display::Button::Left, WM_LBUTTONDOWN},
+        {"too far down", "dblwindow", 100, 0, 3, display::Button::Left, WM_LBUTTONDOWN},
+        {"another button", "dblwindow", 100, 0, 0, display::Button::Right, WM_RBUTTONDOWN},
+        {"right twice", "dblwindow", 100, 0, 0, display::Button::Right, WM_RBUTTONDBLCLK},
+        {"a class without double-clicks", "window", 100, 0, 0, display::Button::Left, WM_LBUTTONDOWN},
     };
     for (Case const& c : cases) {
         log.clear();
         Window* w = child({10, 10, 60, 60}, kRed, 0, nullptr, c.cls);
-        display::Button const first = c.second == display::ButtonRight && c.expected == WM_RBUTTONDBLCLK
-                                          ? display::ButtonRight
-                                          : display::ButtonLeft;
+        display::Button const first = c.second == display::Button::Right && c.expected == WM_RBUTTONDBLCLK
+                                          ? display::Button::Right
+                                          : display::Button::Left;
         screen->click(30, 30, first);
         screen->advance(c.delay);
         screen->click(30 + c.dx, 30 + c.dy, c.second);

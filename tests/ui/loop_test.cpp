@@ -3,6 +3,8 @@
 
 #include "tests/ui/ui_fixture.h"
 
+#include <tuple>
+
 namespace ui::test {
 namespace {
 
@@ -144,14 +146,42 @@ TEST_F(LoopTest, TheApplicationWindowHoldsTheCaptionAndIconsAndIsNeverShown)
     EXPECT_EQ(screen->window().client, (Size{354, 190}));
 }
 
-TEST_F(LoopTest, TheMessageBoxShowsTheProgramsAnsiTextAsUtf8)
+// A display with a box of its own: it takes the bytes as they are.
+class NativeBoxDisplay : public display::HeadlessDisplay {
+public:
+    bool native_message_box(display::WindowId owner, std::string_view caption, std::string_view text,
+                            int code_page) override
+    {
+        asked = {owner, std::string(caption), std::string(text), code_page};
+        return true;
+    }
+    std::tuple<display::WindowId, std::string, std::string, int> asked;
+};
+
+TEST(MessageBox, TheDisplaysOwnBoxGetsTheBytesElseTheirUtf8)
 {
     // "Сделано в Kavlet." in Windows-1251.
     char const text[] = "\xD1\xE4\xE5\xEB\xE0\xED\xEE \xE2 Kavlet.";
+    {
+        auto owned = std::make_unique<NativeBoxDisplay>();
+        NativeBoxDisplay& screen = *owned;
+        Application app(std::move(owned));
+        app.set_code_page(1251);
+        Window* owner = CreateWindowEx(0, "window", "Owner", WS_CAPTION | WS_VISIBLE, {0, 0, 100, 100}, nullptr);
+        Window* child = CreateWindowEx(0, "window", "", WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, owner);
+        EXPECT_EQ(MessageBoxA(child, text, "Kavlet Info", MB_OK), IDOK);
+        EXPECT_EQ(screen.asked, std::make_tuple(screen.current_window(), std::string("Kavlet Info"),
+                                                std::string(text), 1251));
+        EXPECT_TRUE(screen.message_boxes().empty());
+    }
+    auto owned = std::make_unique<display::HeadlessDisplay>();
+    display::HeadlessDisplay& screen = *owned;
+    Application app(std::move(owned));
+    app.set_code_page(1251);
     EXPECT_EQ(MessageBoxA(nullptr, text, "Kavlet Info", MB_OK), IDOK);
-    ASSERT_EQ(screen->message_boxes().size(), 1u);
-    EXPECT_EQ(screen->message_boxes()[0].caption, "Kavlet Info");
-    EXPECT_EQ(screen->message_boxes()[0].text, "\xD0\xA1\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB0\xD0\xBD\xD0\xBE \xD0\xB2 Kavlet.");
+    ASSERT_EQ(screen.message_boxes().size(), 1u);
+    EXPECT_EQ(screen.message_boxes()[0].caption, "Kavlet Info");
+    EXPECT_EQ(screen.message_boxes()[0].text, "\xD0\xA1\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB0\xD0\xBD\xD0\xBE \xD0\xB2 Kavlet.");
 }
 
 }

@@ -56,9 +56,9 @@ uint32_t ModifiersOf(uint16_t mod)
 std::optional<Button> ButtonOf(uint8_t sdl_button)
 {
     switch (sdl_button) {
-    case SDL_BUTTON_LEFT: return ButtonLeft;
-    case SDL_BUTTON_MIDDLE: return ButtonMiddle;
-    case SDL_BUTTON_RIGHT: return ButtonRight;
+    case SDL_BUTTON_LEFT: return Button::Left;
+    case SDL_BUTTON_MIDDLE: return Button::Middle;
+    case SDL_BUTTON_RIGHT: return Button::Right;
     default: return std::nullopt;   // side buttons: the window system has no message for them
     }
 }
@@ -198,8 +198,10 @@ uint32_t SdlDisplay::now_ms() const
     return SDL_GetTicks();
 }
 
-void SdlDisplay::open_window(WindowSpec const& wanted)
+WindowId SdlDisplay::open_window(WindowSpec const& wanted)
 {
+    if (m_window)
+        throw std::runtime_error("cannot open a second window: this display shows one at a time");
     // SDL places the client area; the frame around it is the window system's, whose
     // sides are equal and whose top holds the caption too. With a window manager its own
     // frame goes around the client instead.
@@ -208,22 +210,18 @@ void SdlDisplay::open_window(WindowSpec const& wanted)
     int const x = wanted.outer.left + side;
     int const y = wanted.outer.top + top;
 
-    if (!m_window) {
-        // Hidden until the first present: "mapped" then means "first frame drawn".
-        SDL_Window* window = SDL_CreateWindow(wanted.title.c_str(), x, y, wanted.client.width, wanted.client.height,
-                                              SDL_WINDOW_HIDDEN);
-        if (!window)
-            throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-        m_window.reset(window);
-        m_window_id = SDL_GetWindowID(window);
-        m_shown = false;
-    } else {
-        SDL_SetWindowTitle(m_window.get(), wanted.title.c_str());
-        SDL_SetWindowSize(m_window.get(), wanted.client.width, wanted.client.height);
-        SDL_SetWindowPosition(m_window.get(), x, y);
-    }
+    // Hidden until the first present: "mapped" then means "first frame drawn".
+    SDL_Window* window = SDL_CreateWindow(wanted.title.c_str(), x, y, wanted.client.width, wanted.client.height,
+                                          SDL_WINDOW_HIDDEN);
+    if (!window)
+        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    m_window.reset(window);
+    m_window_id = SDL_GetWindowID(window);
+    m_shown = false;
     m_full_next = true;
     set_icon(wanted.icons);
+    m_id = ++m_last_id;
+    return m_id;
 }
 
 void SdlDisplay::set_icon(std::vector<IconImage> const& icons)
@@ -246,22 +244,25 @@ void SdlDisplay::set_icon(std::vector<IconImage> const& icons)
     SDL_FreeSurface(surface);
 }
 
-void SdlDisplay::set_title(std::string const& title_utf8)
+void SdlDisplay::set_title(WindowId id, std::string const& title_utf8)
 {
-    if (m_window)
+    if (m_window && id == m_id)
         SDL_SetWindowTitle(m_window.get(), title_utf8.c_str());
 }
 
-void SdlDisplay::close_window()
+void SdlDisplay::close_window(WindowId id)
 {
+    if (id != m_id)
+        return;
     m_window.reset();
     m_window_id = 0;
+    m_id = NoWindow;
     m_shown = false;
 }
 
-void SdlDisplay::present(gfx::Bitmap const& pixels, std::span<Rect const> changed)
+void SdlDisplay::present(WindowId id, gfx::Bitmap const& pixels, std::span<Rect const> changed)
 {
-    if (!m_window)
+    if (!m_window || id != m_id)
         return;
     SDL_Surface* surface = SDL_GetWindowSurface(m_window.get());
     if (!surface)
@@ -298,6 +299,16 @@ void SdlDisplay::present(gfx::Bitmap const& pixels, std::span<Rect const> change
 }
 
 std::optional<Event> SdlDisplay::translate(SDL_Event const& e)
+{
+    if (!m_window)
+        return std::nullopt;   // input for a window already closed
+    std::optional<Event> ev = translate_for_window(e);
+    if (ev)
+        ev->window = m_id;
+    return ev;
+}
+
+std::optional<Event> SdlDisplay::translate_for_window(SDL_Event const& e)
 {
     switch (e.type) {
     case SDL_WINDOWEVENT:

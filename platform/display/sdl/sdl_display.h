@@ -1,5 +1,6 @@
 #pragma once
-// The display on a real screen, through SDL2: one top-level window on X11 or Wayland.
+// The display on a real screen, through SDL2: one top-level window at a time, on X11 or
+// Wayland. A second window while one is open is refused.
 // SDL's own types stay behind this header; only their names are declared here.
 
 #include "platform/display/display.h"
@@ -27,11 +28,11 @@ public:
     Size screen_size() const override;
     uint32_t now_ms() const override;
 
-    void open_window(WindowSpec const& window) override;
-    void set_title(std::string const& title_utf8) override;
-    void close_window() override;
+    WindowId open_window(WindowSpec const& window) override;
+    void set_title(WindowId window, std::string const& title_utf8) override;
+    void close_window(WindowId window) override;
 
-    void present(gfx::Bitmap const& pixels, std::span<Rect const> changed) override;
+    void present(WindowId window, gfx::Bitmap const& pixels, std::span<Rect const> changed) override;
 
     std::optional<Event> wait_event(std::optional<uint32_t> timeout_ms) override;
     std::optional<Event> poll_event() override;
@@ -48,6 +49,7 @@ private:
     // The display's own part of an event (re-presenting on expose); answers what the
     // window system should see of it, or nothing for events it has no use for.
     std::optional<Event> translate(SDL_Event const& event);
+    std::optional<Event> translate_for_window(SDL_Event const& event);
     void set_icon(std::vector<IconImage> const& icons);
 
     struct CursorDeleter {
@@ -58,7 +60,9 @@ private:
     };
 
     std::unique_ptr<SDL_Window, WindowDeleter> m_window;
-    uint32_t m_window_id = 0;
+    uint32_t m_window_id = 0;      // SDL's
+    WindowId m_id = NoWindow;      // ours: a new one for each window, so a stale id finds none
+    WindowId m_last_id = NoWindow;
     bool m_shown = false;          // mapped at the first present, so a mapped window has its first frame
     bool m_full_next = true;       // the window surface is new: the next present copies every pixel
     std::array<std::unique_ptr<SDL_Cursor, CursorDeleter>, 2> m_cursors;  // made on first use
