@@ -358,7 +358,11 @@ TEST_F(Selection, ReadsAnotherProgramsOffer)
     };
     m_sel->offer(Which::Clipboard, "ours", XCB_CURRENT_TIME);
     for (Case const& c : cases) {
+        // The last xclip's ownership ends with it, before the next one (which may get the same
+        // window id) is asked.
         m_children.clear();
+        if (!m_sel->owns(Which::Clipboard))
+            wait_until([&] { return owner_of("CLIPBOARD") == XCB_WINDOW_NONE; }, "the last xclip to be gone");
         copy_elsewhere("clipboard", c.offered, c.target);
         wait_until([&] { return owner_of("CLIPBOARD") != XCB_WINDOW_NONE && !m_sel->owns(Which::Clipboard); },
                    "xclip to own the clipboard");
