@@ -1,11 +1,11 @@
 // The program's entry point: the whole run on the real screen.
 
 #include "app/program.h"
-#include "platform/display/sdl/sdl_display.h"
+#include "platform/display/factory.h"
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
-    return chromoring::RunProgram(argc, argv, display::OpenSdlDisplay, std::cerr);
+    return chromoring::RunProgram(argc, argv, display::open_display, std::cerr);
 }

@@ -1,0 +1,23 @@
+#pragma once
+// The screen's density as the desktop sets it, and the integer scale that follows from it.
+// Pure functions of the bytes the X server holds, so that they are tested without one.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace display::x11 {
+
+// Device pixels per window-system pixel for a density: dpi / 96 rounded to the nearest integer,
+// a tie rounding down (a window too large for its screen is worse than a small one), at least 1.
+int ScaleForDpi(double dpi);
+
+// Xft.dpi from the text of the root window's resource database (RESOURCE_MANAGER).
+std::optional<double> XftDpiFromResources(std::string_view resources);
+
+// Xft/DPI from the settings daemon's _XSETTINGS_SETTINGS property; the daemon stores it in
+// 1024ths of a dot per inch, -1 meaning "not set".
+std::optional<double> XftDpiFromXSettings(std::span<uint8_t const> settings);
+
+}

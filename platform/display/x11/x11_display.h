@@ -1,0 +1,103 @@
+#pragma once
+// The display on an X server, through xcb: top-level windows with the properties window
+// managers expect, pixels through shared memory or image strips, input through xkbcommon,
+// cursors from the user's theme, the clipboard, and waiting on the connection and timers
+// alone. Nothing of xcb shows beyond this folder.
+
+#include "platform/display/display.h"
+#include "platform/display/x11/clipboard_owner.h"
+#include "platform/display/x11/connection.h"
+#include "platform/display/x11/keyboard.h"
+#include "platform/display/x11/surface.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct xcb_cursor_context_t;
+
+namespace display::x11 {
+
+class X11Display final : public Display {
+public:
+    // Connects to the X server DISPLAY names; answers nullptr with why set to one line.
+    static std::unique_ptr<X11Display> open(std::string& why);
+    ~X11Display() override;
+
+    Size screen_size() const override;
+    uint32_t now_ms() const override { return SteadyMs(); }
+    int scale() const { return m_scale; }
+
+    void open_window(WindowSpec const& window) override;
+    void set_title(std::string const& title_utf8) override;
+    void close_window() override;
+    void present(gfx::Bitmap const& pixels, std::span<Rect const> changed) override;
+
+    std::optional<Event> wait_event(std::optional<uint32_t> timeout_ms) override;
+    std::optional<Event> poll_event() override;
+
+    void set_cursor(Cursor cursor) override;
+    void set_clipboard_text(std::string const& utf8) override;
+    std::string clipboard_text() override;
+    void message_box(std::string const& caption_utf8, std::string const& text_utf8) override;
+
+private:
+    using Id = uint32_t;
+    struct Window {
+        xcb_window_t xid = 0;
+        WindowSpec spec;
+        Size device;                       // the client's size on the screen
+        Size actual;                       // as the window manager made it
+        std::unique_ptr<Surface> surface;
+        bool mapped = false;               // asked to map (at its first present)
+        bool cursor_set = false;
+    };
+
+    explicit X11Display(std::unique_ptr<Connection> connection);
+
+    Id create_window(WindowSpec const& spec);
+    void respecify(Window& w, WindowSpec const& spec);
+    void destroy_window(Id id);
+    Window* find(xcb_window_t xid);
+    xcb_window_t leader();
+    // Where the window goes: centred on the work area with the window manager's frame, or where
+    // the window system put it when no window manager runs.
+    void place(Window& w, WindowSpec const& spec, struct WindowLooks& looks);
+    void map(Window& w);
+    void complete_startup();
+
+    // The display's own part of an event; answers whether the window system has one to see.
+    void translate(EventPtr event);
+    void pointer_event(Window& w, xcb_generic_event_t const& e);
+    void key_event(xcb_key_press_event_t const& e, bool press);
+    void client_message(Window& w, xcb_client_message_event_t const& e);
+    void configured(Window& w, xcb_configure_notify_event_t const& e);
+    Event make(Event::Kind kind, uint32_t modifiers) const;
+    Point client_point(int x, int y) const;
+    void apply_cursor(Window& w);
+
+    std::unique_ptr<Connection> m_connection;
+    PixelLayout m_layout;
+    bool m_shm = false;
+    int m_scale = 1;
+    bool m_window_manager = false;
+    Keyboard m_keyboard;
+    std::map<Id, Window> m_windows;
+    Id m_next_id = 1;
+    Id m_main = 0;                         // the one window of the present interface
+    xcb_window_t m_leader = 0;
+    std::unique_ptr<ClipboardOwner> m_clipboard;
+    std::deque<Event> m_out;               // translated, not yet handed out
+    xcb_timestamp_t m_time = XCB_CURRENT_TIME;   // of the last input, for the selections
+    uint32_t m_modifiers = 0;
+    bool m_startup_pending = false;
+    Cursor m_cursor = Cursor::Arrow;
+    xcb_cursor_context_t* m_cursor_context = nullptr;
+    bool m_cursor_context_tried = false;
+    uint32_t m_cursors[2] = {};
+    xcb_window_t m_pointer_window = 0;
+};
+
+}
