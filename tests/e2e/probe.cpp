@@ -12,7 +12,7 @@
 //   ui_e2e_probe --screen-saver  sets the X server's screen saver to start after a second
 //                              without input, waits two, prints "screen saver on" or "... off",
 //                              and puts the screen saver back as it was
-#include "platform/display/sdl/sdl_display.h"
+#include "platform/display/factory.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
 
@@ -108,7 +108,7 @@ int RunForm(std::unique_ptr<display::Display> screen)
 {
     ui::Application app(std::move(screen));
     app.set_title("Chromoring window test");
-    app.set_icons({Icon(16, 0xFF00FF00), Icon(32, 0xFFFF0000)});   // the display shows the larger one
+    app.set_icons({Icon(16, 0xFF00FF00), Icon(32, 0xFFFF0000)});   // the display offers both
     int const left = (ui::GetSystemMetrics(ui::SM_CXSCREEN) - kFormWidth) / 2;
     int const top = (ui::GetSystemMetrics(ui::SM_CYSCREEN) - kFormHeight) / 2;
     ui::Window* form = ui::CreateWindowEx(0, "window", "Chromoring window test",
@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     }
 
     std::string error;
-    std::unique_ptr<display::Display> screen = display::OpenSdlDisplay(error);
+    std::unique_ptr<display::Display> screen = display::open_display(error);
     if (!screen) {
         std::fprintf(stderr, "ui_e2e_probe: %s\n", error.c_str());
         return 1;

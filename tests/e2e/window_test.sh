@@ -63,13 +63,13 @@ check_window() {
     [ "$geometry" = "$client_x $client_y $client_w $client_h" ] ||
         fail "client area is \"$geometry\", expected \"$client_x $client_y $client_w $client_h\""
     # A fixed size (the smallest and largest sizes a window manager may give are the same),
-    # and the larger of the two icons the probe offers, alone.
+    # and both icons the probe offers, the 32-pixel one first.
     local hints
     hints=$(xprop -id "$wid" WM_NORMAL_HINTS _NET_WM_ICON)
     grep -q "minimum size: $client_w by $client_h" <<<"$hints" &&
         grep -q "maximum size: $client_w by $client_h" <<<"$hints" || fail "the window can be resized: $hints"
-    [ "$(grep -o 'Icon ([0-9]* x [0-9]*)' <<<"$hints")" = "Icon (32 x 32)" ] ||
-        fail "the window's icon is not the 32-pixel one alone: $(grep Icon <<<"$hints")"
+    [ "$(grep -o 'Icon ([0-9]* x [0-9]*)' <<<"$hints" | tr '\n' ' ')" = "Icon (32 x 32) Icon (16 x 16) " ] ||
+        fail "the window's icons are not the 32-pixel one and the 16-pixel one: $(grep Icon <<<"$hints")"
 
     # Clicks in child coordinates: a corner pixel on each side of the child's edges, and a
     # click on the form beside the child, which the child must not see.

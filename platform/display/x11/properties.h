@@ -30,9 +30,4 @@ void SetClientProperties(Connection& connection, xcb_window_t window);
 // _NET_WM_ICON from every icon given, the one that suits the scale first.
 void SetIcons(Connection& connection, xcb_window_t window, std::vector<IconImage> const& icons, int scale);
 
-// The words of the _NET_WM_ICON property: for each image its width, its height, then its
-// pixels as 0xAARRGGBB; the image nearest 32 * scale first, as window managers that read only
-// one take the first.
-std::vector<uint32_t> IconProperty(std::vector<IconImage> const& icons, int scale);
-
 }

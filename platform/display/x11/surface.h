@@ -4,7 +4,7 @@
 // it and with image requests in strips otherwise; only changed rectangles travel.
 
 #include "platform/display/x11/connection.h"
-#include "platform/display/x11/scale_up.h"
+#include "platform/display/scale.h"
 
 #include <cstdint>
 #include <optional>

@@ -54,9 +54,9 @@ uint32_t ModifierOfKey(uint32_t vk)
 std::optional<Button> ButtonOf(uint8_t detail)
 {
     switch (detail) {
-    case 1: return ButtonLeft;
-    case 2: return ButtonMiddle;
-    case 3: return ButtonRight;
+    case 1: return Button::Left;
+    case 2: return Button::Middle;
+    case 3: return Button::Right;
     default: return std::nullopt;
     }
 }
@@ -170,7 +170,7 @@ X11Display::X11Display(std::unique_ptr<Connection> connection)
 X11Display::~X11Display()
 {
     while (!m_windows.empty())
-        destroy_window(m_windows.begin()->first);
+        close_window(m_windows.begin()->first);
     m_clipboard.reset();
     xcb_connection_t* c = m_connection->get();
     for (uint32_t cursor : m_cursors) {
@@ -216,16 +216,13 @@ X11Display::Window* X11Display::find(xcb_window_t xid)
     return nullptr;
 }
 
-void X11Display::open_window(WindowSpec const& spec)
+xcb_window_t X11Display::xid_of(WindowId id) const
 {
-    auto it = m_windows.find(m_main);
-    if (it != m_windows.end())
-        respecify(it->second, spec);
-    else
-        m_main = create_window(spec);
+    auto const it = m_windows.find(id);
+    return it == m_windows.end() ? xcb_window_t(XCB_WINDOW_NONE) : it->second.xid;
 }
 
-X11Display::Id X11Display::create_window(WindowSpec const& spec)
+WindowId X11Display::open_window(WindowSpec const& spec)
 {
     xcb_connection_t* c = m_connection->get();
     Window w;
@@ -246,6 +243,8 @@ X11Display::Id X11Display::create_window(WindowSpec const& spec)
     w.surface->resize(w.device);
 
     WindowLooks looks;
+    looks.dialog = spec.kind == WindowSpec::Kind::Dialog;
+    looks.owner = xid_of(spec.owner);
     looks.leader = leader();
     looks.size = w.device;
     SetWindowProperties(*m_connection, w.xid, looks);
@@ -253,29 +252,10 @@ X11Display::Id X11Display::create_window(WindowSpec const& spec)
     SetIcons(*m_connection, w.xid, spec.icons, m_scale);
     place(w, spec, looks);
 
-    Id const id = m_next_id++;
+    w.id = m_next_id++;
+    WindowId const id = w.id;
     m_windows.emplace(id, std::move(w));
     return id;
-}
-
-void X11Display::respecify(Window& w, WindowSpec const& spec)
-{
-    xcb_connection_t* c = m_connection->get();
-    if (spec.title != w.spec.title)
-        SetTitle(*m_connection, w.xid, spec.title);
-    SetIcons(*m_connection, w.xid, spec.icons, m_scale);
-    Size const device{spec.client.width * m_scale, spec.client.height * m_scale};
-    w.spec = spec;
-    if (device == w.device)
-        return;
-    w.device = device;
-    WindowLooks looks;
-    looks.leader = leader();
-    looks.size = device;
-    place(w, spec, looks);
-    uint32_t const size[] = {uint32_t(device.width), uint32_t(device.height)};
-    xcb_configure_window(c, w.xid, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-    w.surface->resize({std::max(device.width, w.actual.width), std::max(device.height, w.actual.height)});
 }
 
 void X11Display::place(Window& w, WindowSpec const& spec, WindowLooks& looks)
@@ -331,7 +311,7 @@ void X11Display::place(Window& w, WindowSpec const& spec, WindowLooks& looks)
     xcb_configure_window(m_connection->get(), w.xid, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner);
 }
 
-void X11Display::destroy_window(Id id)
+void X11Display::close_window(WindowId id)
 {
     auto it = m_windows.find(id);
     if (it == m_windows.end())
@@ -344,9 +324,9 @@ void X11Display::destroy_window(Id id)
     m_connection->flush();
 }
 
-void X11Display::set_title(std::string const& title_utf8)
+void X11Display::set_title(WindowId id, std::string const& title_utf8)
 {
-    auto it = m_windows.find(m_main);
+    auto it = m_windows.find(id);
     if (it == m_windows.end() || it->second.spec.title == title_utf8)
         return;
     it->second.spec.title = title_utf8;
@@ -354,15 +334,9 @@ void X11Display::set_title(std::string const& title_utf8)
     m_connection->flush();
 }
 
-void X11Display::close_window()
+void X11Display::present(WindowId id, gfx::Bitmap const& pixels, std::span<Rect const> changed)
 {
-    destroy_window(m_main);
-    m_main = 0;
-}
-
-void X11Display::present(gfx::Bitmap const& pixels, std::span<Rect const> changed)
-{
-    auto it = m_windows.find(m_main);
+    auto it = m_windows.find(id);
     if (it == m_windows.end())
         return;
     Window& w = it->second;
@@ -406,11 +380,12 @@ void X11Display::complete_startup()
     m_connection->flush();
 }
 
-Event X11Display::make(Event::Kind kind, uint32_t modifiers) const
+Event X11Display::make(Event::Kind kind, Window const& w) const
 {
     Event e;
     e.kind = kind;
-    e.modifiers = modifiers;
+    e.window = w.id;
+    e.modifiers = m_modifiers;
     e.time_ms = m_time;
     return e;
 }
@@ -428,7 +403,7 @@ void X11Display::pointer_event(Window& w, xcb_generic_event_t const& generic)
     m_time = e.time;
     m_modifiers = ModifiersOf(e.state);
     m_pointer_window = w.xid;
-    Event out = make(Event::Kind::MouseMove, m_modifiers);
+    Event out = make(Event::Kind::MouseMove, w);
     out.pos = client_point(e.event_x, e.event_y);
     switch (type) {
     case XCB_BUTTON_PRESS:
@@ -476,7 +451,7 @@ void X11Display::pointer_event(Window& w, xcb_generic_event_t const& generic)
     m_out.push_back(std::move(out));
 }
 
-void X11Display::key_event(xcb_key_press_event_t const& e, bool press)
+void X11Display::key_event(Window const& w, xcb_key_press_event_t const& e, bool press)
 {
     m_time = e.time;
     KeyInput const input = m_keyboard.key(e.detail, e.state, press);
@@ -485,12 +460,12 @@ void X11Display::key_event(xcb_key_press_event_t const& e, bool press)
         modifiers = press ? modifiers | own : modifiers & ~own;
     m_modifiers = modifiers;
     if (input.vk != 0) {
-        Event out = make(press ? Event::Kind::KeyDown : Event::Kind::KeyUp, modifiers);
+        Event out = make(press ? Event::Kind::KeyDown : Event::Kind::KeyUp, w);
         out.key = input.vk;
         m_out.push_back(std::move(out));
     }
     if (!input.text.empty()) {
-        Event out = make(Event::Kind::Text, modifiers);
+        Event out = make(Event::Kind::Text, w);
         out.text = input.text;
         m_out.push_back(std::move(out));
     }
@@ -502,7 +477,7 @@ void X11Display::client_message(Window& w, xcb_client_message_event_t const& e)
     if (e.type != a.WM_PROTOCOLS || e.format != 32)
         return;
     if (e.data.data32[0] == a.WM_DELETE_WINDOW) {
-        m_out.push_back(make(Event::Kind::Close, m_modifiers));
+        m_out.push_back(make(Event::Kind::Close, w));
     } else if (e.data.data32[0] == a._NET_WM_PING) {
         // The window manager asks whether the program still answers: it does, to the root.
         xcb_client_message_event_t pong = e;
@@ -512,7 +487,6 @@ void X11Display::client_message(Window& w, xcb_client_message_event_t const& e)
                        reinterpret_cast<char const*>(&pong));
         m_connection->flush();
     }
-    (void)w;
 }
 
 void X11Display::configured(Window& w, xcb_configure_notify_event_t const& e)
@@ -525,7 +499,7 @@ void X11Display::configured(Window& w, xcb_configure_notify_event_t const& e)
     // the form at its place and its background beyond.
     Size const needed{std::max(w.device.width, actual.width), std::max(w.device.height, actual.height)};
     if (w.surface->resize(needed))
-        m_out.push_back(make(Event::Kind::Expose, m_modifiers));
+        m_out.push_back(make(Event::Kind::Expose, w));
 }
 
 void X11Display::translate(EventPtr event)
@@ -536,8 +510,8 @@ void X11Display::translate(EventPtr event)
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
         auto const& key = reinterpret_cast<xcb_key_press_event_t const&>(e);
-        if (find(key.event))
-            key_event(key, type == XCB_KEY_PRESS);
+        if (Window const* w = find(key.event))
+            key_event(*w, key, type == XCB_KEY_PRESS);
         return;
     }
     case XCB_BUTTON_PRESS:
@@ -552,10 +526,11 @@ void X11Display::translate(EventPtr event)
     case XCB_FOCUS_OUT: {
         auto const& focus = reinterpret_cast<xcb_focus_in_event_t const&>(e);
         // Grabs, and the focus moving within the window or following the pointer, change nothing.
-        if (!find(focus.event) || focus.mode == XCB_NOTIFY_MODE_GRAB || focus.mode == XCB_NOTIFY_MODE_UNGRAB
+        Window const* w = find(focus.event);
+        if (!w || focus.mode == XCB_NOTIFY_MODE_GRAB || focus.mode == XCB_NOTIFY_MODE_UNGRAB
             || focus.detail == XCB_NOTIFY_DETAIL_INFERIOR || focus.detail == XCB_NOTIFY_DETAIL_POINTER)
             return;
-        m_out.push_back(make(type == XCB_FOCUS_IN ? Event::Kind::FocusIn : Event::Kind::FocusOut, m_modifiers));
+        m_out.push_back(make(type == XCB_FOCUS_IN ? Event::Kind::FocusIn : Event::Kind::FocusOut, *w));
         return;
     }
     case XCB_CONFIGURE_NOTIFY: {
@@ -659,10 +634,6 @@ std::string X11Display::clipboard_text()
 {
     leader();
     return m_clipboard->text(m_time);
-}
-
-void X11Display::message_box(std::string const&, std::string const&)
-{
 }
 
 }

@@ -11,6 +11,7 @@
 #include "platform/display/x11/surface.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,12 +29,12 @@ public:
 
     Size screen_size() const override;
     uint32_t now_ms() const override { return SteadyMs(); }
-    int scale() const { return m_scale; }
+    int scale() const override { return m_scale; }
 
-    void open_window(WindowSpec const& window) override;
-    void set_title(std::string const& title_utf8) override;
-    void close_window() override;
-    void present(gfx::Bitmap const& pixels, std::span<Rect const> changed) override;
+    WindowId open_window(WindowSpec const& window) override;
+    void close_window(WindowId window) override;
+    void set_title(WindowId window, std::string const& title_utf8) override;
+    void present(WindowId window, gfx::Bitmap const& pixels, std::span<Rect const> changed) override;
 
     std::optional<Event> wait_event(std::optional<uint32_t> timeout_ms) override;
     std::optional<Event> poll_event() override;
@@ -41,11 +42,18 @@ public:
     void set_cursor(Cursor cursor) override;
     void set_clipboard_text(std::string const& utf8) override;
     std::string clipboard_text() override;
-    void message_box(std::string const& caption_utf8, std::string const& text_utf8) override;
+
+    // Until the window system draws its own box, one shown by another display stands in.
+    void message_box(std::string const& caption_utf8, std::string const& text_utf8) override
+    {
+        if (m_box)
+            m_box(caption_utf8, text_utf8);
+    }
+    std::function<void(std::string const&, std::string const&)> m_box;
 
 private:
-    using Id = uint32_t;
     struct Window {
+        WindowId id = NoWindow;
         xcb_window_t xid = 0;
         WindowSpec spec;
         Size device;                       // the client's size on the screen
@@ -57,9 +65,7 @@ private:
 
     explicit X11Display(std::unique_ptr<Connection> connection);
 
-    Id create_window(WindowSpec const& spec);
-    void respecify(Window& w, WindowSpec const& spec);
-    void destroy_window(Id id);
+    xcb_window_t xid_of(WindowId id) const;
     Window* find(xcb_window_t xid);
     xcb_window_t leader();
     // Where the window goes: centred on the work area with the window manager's frame, or where
@@ -71,10 +77,10 @@ private:
     // The display's own part of an event; answers whether the window system has one to see.
     void translate(EventPtr event);
     void pointer_event(Window& w, xcb_generic_event_t const& e);
-    void key_event(xcb_key_press_event_t const& e, bool press);
+    void key_event(Window const& w, xcb_key_press_event_t const& e, bool press);
     void client_message(Window& w, xcb_client_message_event_t const& e);
     void configured(Window& w, xcb_configure_notify_event_t const& e);
-    Event make(Event::Kind kind, uint32_t modifiers) const;
+    Event make(Event::Kind kind, Window const& w) const;
     Point client_point(int x, int y) const;
     void apply_cursor(Window& w);
 
@@ -84,9 +90,8 @@ private:
     int m_scale = 1;
     bool m_window_manager = false;
     Keyboard m_keyboard;
-    std::map<Id, Window> m_windows;
-    Id m_next_id = 1;
-    Id m_main = 0;                         // the one window of the present interface
+    std::map<WindowId, Window> m_windows;
+    WindowId m_next_id = 1;
     xcb_window_t m_leader = 0;
     std::unique_ptr<ClipboardOwner> m_clipboard;
     std::deque<Event> m_out;               // translated, not yet handed out
