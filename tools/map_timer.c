@@ -15,7 +15,8 @@
  * the wrapper reports on it.
  *
  * Output, one "key value" per line: mapped_ms, pid, and with --idle also idle_s, idle_ticks,
- * hz, idle_switches, threads, libs. Then the program is ended (SIGTERM, SIGKILL after 2 s) and
+ * hz, idle_switches, threads, libs, and mesa_gl (1 when Mesa's GL is mapped: libLLVM or a
+ * *_dri.so driver). Then the program is ended (SIGTERM, SIGKILL after 2 s) and
  * reaped. Exit status: 0 measured, 1 the command ended or failed before mapping a window,
  * 2 no window within --timeout (default 30 s), 3 bad usage or no X server.
  */
@@ -122,8 +123,16 @@ static long long switches(pid_t pid, int* threads)
     return total;
 }
 
-/* Distinct shared objects among the mapped files. */
-static int shared_libraries(pid_t pid)
+/* Mesa's GL: its LLVM, or a DRI driver such as swrast_dri.so, is worth tens of megabytes and
+ * tens of milliseconds, so a figure of a program that loaded it says so. */
+static int is_mesa_gl(char const* base)
+{
+    size_t const n = strlen(base);
+    return strncmp(base, "libLLVM", 7) == 0 || (n > 7 && strcmp(base + n - 7, "_dri.so") == 0);
+}
+
+/* Distinct shared objects among the mapped files; *gl tells whether Mesa's GL is among them. */
+static int shared_libraries(pid_t pid, int* gl)
 {
     char path[64];
     snprintf(path, sizeof path, "/proc/%d/maps", (int)pid);
@@ -147,6 +156,7 @@ static int shared_libraries(pid_t pid)
             known = strcmp(seen[i], file) == 0;
         if (known)
             continue;
+        *gl = *gl || is_mesa_gl(base);
         seen = realloc(seen, (count + 1) * sizeof *seen);
         seen[count++] = strdup(file);
     }
@@ -283,14 +293,15 @@ int main(int argc, char** argv)
         long long const t_before = cpu_ticks(target), s_before = switches(target, &threads);
         usleep((useconds_t)(idle_s * 1e6));
         long long const t_after = cpu_ticks(target), s_after = switches(target, &threads);
-        int const libs = shared_libraries(target);
+        int gl = 0;
+        int const libs = shared_libraries(target, &gl);
         if (t_before < 0 || t_after < 0 || libs < 0) {
             end_process(target, child);
             fprintf(stderr, "map_timer: %s ended while idle\n", argv[i]);
             return 1;
         }
-        printf("idle_s %g\nidle_ticks %lld\nhz %ld\nidle_switches %lld\nthreads %d\nlibs %d\n",
-               idle_s, t_after - t_before, sysconf(_SC_CLK_TCK), s_after - s_before, threads, libs);
+        printf("idle_s %g\nidle_ticks %lld\nhz %ld\nidle_switches %lld\nthreads %d\nlibs %d\nmesa_gl %d\n",
+               idle_s, t_after - t_before, sysconf(_SC_CLK_TCK), s_after - s_before, threads, libs, gl);
     }
     fflush(stdout);
     end_process(target, child);
