@@ -231,6 +231,24 @@ EventPtr Connection::next_event(std::optional<uint32_t> timeout_ms)
     }
 }
 
+bool Connection::read_until(uint32_t deadline_ms, std::function<bool(xcb_generic_event_t const&)> const& consume)
+{
+    for (;;) {
+        bool got = false;
+        while (EventPtr e = read_socket()) {
+            got = true;
+            if (!consume(*e))
+                m_queue.push_back(std::move(e));
+        }
+        if (got)
+            return true;
+        int32_t const left = int32_t(deadline_ms - SteadyMs());
+        if (left <= 0)
+            return false;
+        wait_readable(uint32_t(left));
+    }
+}
+
 EventPtr Connection::wait_for(std::function<bool(xcb_generic_event_t const&)> const& wanted, uint32_t timeout_ms)
 {
     for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {

@@ -51,6 +51,10 @@ public:
     // Waits up to timeout_ms for an event that wanted accepts; every other event read meanwhile
     // stays queued, in order, for next_event.
     EventPtr wait_for(std::function<bool(xcb_generic_event_t const&)> const& wanted, uint32_t timeout_ms);
+    // Reads what the server sends until at least one event has come or the steady clock passes
+    // deadline_ms; the events consume does not take stay queued, in order, for next_event.
+    // Answers false when the deadline passed with no event.
+    bool read_until(uint32_t deadline_ms, std::function<bool(xcb_generic_event_t const&)> const& consume);
     // Gives back an event taken by poll_event, to be read again first.
     void push_front(EventPtr event);
     // Whether an event is queued or readable now.

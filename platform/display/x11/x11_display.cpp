@@ -171,7 +171,11 @@ X11Display::~X11Display()
 {
     while (!m_windows.empty())
         close_window(m_windows.begin()->first);
-    m_clipboard.reset();
+    if (m_selections) {
+        // A colour copied just before the end can still be pasted once the program is gone.
+        m_selections->hand_over(selection_wait());
+        m_selections.reset();
+    }
     xcb_connection_t* c = m_connection->get();
     for (uint32_t cursor : m_cursors) {
         if (cursor)
@@ -203,7 +207,6 @@ xcb_window_t X11Display::leader()
     SetClientProperties(*m_connection, m_leader);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_leader, m_connection->atoms().WM_CLIENT_LEADER, XCB_ATOM_WINDOW,
                         32, 1, &m_leader);
-    m_clipboard = std::make_unique<ClipboardOwner>(*m_connection, m_leader);
     return m_leader;
 }
 
@@ -506,6 +509,8 @@ void X11Display::translate(EventPtr event)
 {
     xcb_generic_event_t const& e = *event;
     uint8_t const type = e.response_type & 0x7f;
+    if (m_selections && m_selections->handle(e))
+        return;
     switch (type) {
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
@@ -554,8 +559,6 @@ void X11Display::translate(EventPtr event)
     default:
         break;
     }
-    if (m_clipboard && m_clipboard->handle(e))
-        return;
     if (m_keyboard.keymap_event(e))
         return;
     for (auto& [id, w] : m_windows) {
@@ -624,16 +627,36 @@ void X11Display::set_cursor(Cursor cursor)
         apply_cursor(*w);
 }
 
+Selections& X11Display::selections()
+{
+    if (!m_selections)
+        m_selections = std::make_unique<Selections>(m_connection->get(), m_connection->root());
+    return *m_selections;
+}
+
+Selections::Wait X11Display::selection_wait()
+{
+    return [this](Selections::Clock::time_point deadline) {
+        auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Selections::Clock::now());
+        uint32_t const deadline_ms = SteadyMs() + uint32_t(std::max<int64_t>(0, left.count()));
+        Selections* s = m_selections.get();
+        return m_connection->read_until(deadline_ms, [s](xcb_generic_event_t const& e) { return s && s->handle(e); });
+    };
+}
+
 void X11Display::set_clipboard_text(std::string const& utf8)
 {
-    leader();
-    m_clipboard->set_text(utf8, m_time);
+    selections().offer(Selections::Which::Clipboard, utf8, m_time);
+}
+
+void X11Display::set_primary_text(std::string const& utf8)
+{
+    selections().offer(Selections::Which::Primary, utf8, m_time);
 }
 
 std::string X11Display::clipboard_text()
 {
-    leader();
-    return m_clipboard->text(m_time);
+    return selections().read(Selections::Which::Clipboard, selection_wait());
 }
 
 }

@@ -5,9 +5,9 @@
 // alone. Nothing of xcb shows beyond this folder.
 
 #include "platform/display/display.h"
-#include "platform/display/x11/clipboard_owner.h"
 #include "platform/display/x11/connection.h"
 #include "platform/display/x11/keyboard.h"
+#include "platform/display/x11/selection.h"
 #include "platform/display/x11/surface.h"
 
 #include <deque>
@@ -42,6 +42,7 @@ public:
     void set_cursor(Cursor cursor) override;
     void set_clipboard_text(std::string const& utf8) override;
     std::string clipboard_text() override;
+    void set_primary_text(std::string const& utf8) override;
 
     // Until the window system draws its own box, one shown by another display stands in.
     void message_box(std::string const& caption_utf8, std::string const& text_utf8) override
@@ -93,7 +94,9 @@ private:
     std::map<WindowId, Window> m_windows;
     WindowId m_next_id = 1;
     xcb_window_t m_leader = 0;
-    std::unique_ptr<ClipboardOwner> m_clipboard;
+    Selections& selections();
+    Selections::Wait selection_wait();
+    std::unique_ptr<Selections> m_selections;   // made when the clipboard is first used
     std::deque<Event> m_out;               // translated, not yet handed out
     xcb_timestamp_t m_time = XCB_CURRENT_TIME;   // of the last input, for the selections
     uint32_t m_modifiers = 0;
