@@ -1,9 +1,11 @@
-// The colour circle's hot paths: the wheel raster at several sizes next to a bare loop of the
-// same per-pixel arithmetic, a pick, and a brightness change.
+// The colour circle's hot paths: the wheel re-rendered at a new brightness at several sizes next
+// to a bare loop of HSVToPixel over the disc's pixels, the table's making, a pick, and a
+// brightness change of the component at 150 and 600 pixels.
 
 #include "chromoring/chromoring.h"
 #include "chromoring/colour.h"
 #include "chromoring/wheel.h"
+#include "chromoring/wheel_table.h"
 #include "platform/base/arith.h"
 #include "platform/display/headless.h"
 #include "platform/kv/win.h"
@@ -37,22 +39,38 @@ struct Stage {
     ui::Window* control = nullptr;
 };
 
+// A new brightness, as doBrightness renders it: the table is the control's, made at set-up.
 void BM_RenderWheel(benchmark::State& state)
 {
     Stage stage;
     int const side = int(state.range(0));
+    chromoring::WheelTable table;
+    table.fit(side);
     int brightness = 255;
     for (auto _ : state) {
-        std::unique_ptr<gfx::Bitmap> wheel = chromoring::RenderWheel(stage.control, side, brightness);
+        std::unique_ptr<gfx::Bitmap> wheel = chromoring::RenderWheel(stage.control, table, side, brightness);
         benchmark::DoNotOptimize(wheel->data());
         brightness = brightness == 255 ? 254 : 255;
     }
     state.SetItemsProcessed(state.iterations() * int64_t(side) * side);
+    state.counters["table_bytes"] = double(table.memory());
 }
 BENCHMARK(BM_RenderWheel)->Arg(150)->Arg(600)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
-// The disc's arithmetic and nothing else: one square root, one arctangent and one HSVToPixel
-// for each pixel inside, into a buffer made once.
+// What a new side costs once: the square root and the arctangent of every disc pixel.
+void BM_FitWheelTable(benchmark::State& state)
+{
+    int const side = int(state.range(0));
+    for (auto _ : state) {
+        chromoring::WheelTable table;
+        table.fit(side);
+        benchmark::DoNotOptimize(table.side());
+    }
+}
+BENCHMARK(BM_FitWheelTable)->Arg(150)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+// HSVToPixel over the disc's pixels and nothing else, into a buffer made once: the least a new
+// brightness can cost. The hue and saturation come from the position by a mask and an add.
 void BM_BareDiscLoop(benchmark::State& state)
 {
     int const side = int(state.range(0));
@@ -61,19 +79,14 @@ void BM_BareDiscLoop(benchmark::State& state)
     std::vector<uint8_t> buffer(size_t(side) * size_t(side) * 3);
     int brightness = 255;
     for (auto _ : state) {
-        for (int y = side - 1; y >= 0; --y) {
+        for (int y = 0; y < side; ++y) {
             uint8_t* px = buffer.data() + size_t(y) * size_t(side) * 3;
             int const dy = y - r;
             for (int x = 0; x < side; ++x, px += 3) {
                 int const dx = x - r;
-                int const d = dx * dx + dy * dy;
-                if (d > r2)
+                if (dx * dx + dy * dy > r2)
                     continue;
-                int32_t const s = base::Round(std::sqrt(double(d)) * 255 / r);
-                int32_t hue = base::Round((std::atan2(double(dx), double(dy)) / std::numbers::pi + 1) * 180) + 90;
-                if (hue > 360)
-                    hue -= 360;
-                chromoring::HSVToPixel(hue, s, brightness, px);
+                chromoring::HSVToPixel(1 + ((x + y) & 255) + (y & 63), (x - y) & 255, brightness, px);
             }
         }
         benchmark::DoNotOptimize(buffer.data());
@@ -84,18 +97,19 @@ void BM_BareDiscLoop(benchmark::State& state)
 }
 BENCHMARK(BM_BareDiscLoop)->Arg(150)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
-// The circle as the program sets it up, on a white window, with a listener on onColor.
+// The circle as the program sets it up, of the side given, on a white window as much larger
+// than it as the main window is, with a listener on onColor.
 struct CircleStage {
-    CircleStage()
-        : app(std::make_unique<display::HeadlessDisplay>())
+    explicit CircleStage(int side = 150)
+        : app(std::make_unique<display::HeadlessDisplay>(base::Size{side + 400, side + 400}))
     {
         ui::InitCommonControlsEx();
         main = ui::CreateWindowEx(0, "window", "Bench", ui::WS_CAPTION | ui::WS_VISIBLE,
-                                  base::Rect::from_size(0, 0, 360, 215), nullptr);
+                                  base::Rect::from_size(0, 0, side + 210, side + 65), nullptr);
         main->set_background(RGB(255, 255, 255));
         form.Control = main;
         circle = std::make_unique<chromoring::TKVChromoring>(&form);
-        circle->SetBounds(15, 15, 150, 150);
+        circle->SetBounds(15, 15, side, side);
         circle->RingColor = 0xC0C0C0;
         circle->MarkerColor = 0x808080;
         circle->PaletteMarkerColor = 0x0000FF;
@@ -135,18 +149,20 @@ void BM_PickWheel(benchmark::State& state)
 }
 BENCHMARK(BM_PickWheel)->Unit(benchmark::kMicrosecond);
 
-// A brightness change: a new wheel, the frame, and the re-pick at the last release.
+// A brightness change of the component: a new wheel, the frame, the re-pick at the last
+// release, then the paint, the composition and the presentation it sets off.
 void BM_DoBrightness(benchmark::State& state)
 {
-    CircleStage stage;
+    CircleStage stage(int(state.range(0)));
     int value = 255;
     for (auto _ : state) {
         kv::TData d = kv::IntegerData(value);
         stage.circle->doBrightness(d, 0);
+        stage.app.run_until_idle();
         value = value == 255 ? 75 : value + 1;
     }
     benchmark::DoNotOptimize(stage.sink.last);
 }
-BENCHMARK(BM_DoBrightness)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DoBrightness)->Arg(150)->Arg(600)->Unit(benchmark::kMicrosecond);
 
 }

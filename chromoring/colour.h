@@ -23,21 +23,25 @@ constexpr bool IsNaN(double v)
     return (bits & exponent) == exponent && (bits & mantissa) != 0;
 }
 
+// The amounts a pixel's channels take, by sextant: the value, p (the value less its share of the
+// saturation), q and t (less the share that grows or shrinks across the sextant), or nothing.
+enum SextantAmount : uint8_t { AmountV, AmountP, AmountQ, AmountT, AmountBlack };
+inline constexpr uint8_t SextantChannels[7][3] = {   // red, green, blue for each sextant
+    {AmountV, AmountT, AmountP}, {AmountQ, AmountV, AmountP}, {AmountP, AmountV, AmountT},
+    {AmountP, AmountQ, AmountV}, {AmountT, AmountP, AmountV}, {AmountV, AmountP, AmountQ},
+    {AmountBlack, AmountBlack, AmountBlack},          // beyond the last sextant
+};
+
 // Integer hue (degrees; 0 and 360 are both red), saturation and value (0..255) to one 24-bit
 // pixel, written as blue, green, red. Integer arithmetic only: the amounts taken off the value
 // are truncated. A saturation of 0 gives grey `value` for any hue; a hue above 360, or of -60 or
 // less, with colour in it gives black (the sextant is the quotient truncated toward zero, so
 // -59..-1 still count as the first). Saturation and value must lie in 0..255; the hue may be
 // any number.
-// Called for every pixel of the disc, so it lives here to be inlined, and picks the channels
-// through a table instead of branching on the sextant.
+// Inlined where it is called for many pixels, and picks the channels through a table instead
+// of branching on the sextant.
 inline void HSVToPixel(int32_t hue, int32_t saturation, int32_t value, uint8_t* pixel)
 {
-    enum : uint8_t { V, P, Q, T, Black };
-    static constexpr uint8_t Channels[7][3] = {   // red, green, blue for each sextant
-        {V, T, P}, {Q, V, P}, {P, V, T}, {P, Q, V}, {T, P, V}, {V, P, Q},
-        {Black, Black, Black},                    // beyond the last sextant
-    };
     int32_t const h = hue == 360 ? 0 : hue;
     int32_t const f = h % 60;
     int32_t const vs = value * saturation;
@@ -51,7 +55,7 @@ inline void HSVToPixel(int32_t hue, int32_t saturation, int32_t value, uint8_t* 
     uint32_t const sextant = uint32_t(h / 60);   // a negative quotient wraps past the last row
     // Without saturation p, q and t all equal the value, so the first row gives the grey.
     uint32_t const row = saturation == 0 ? 0u : (sextant < 6u ? sextant : 6u);
-    uint8_t const* channel = Channels[row];
+    uint8_t const* channel = SextantChannels[row];
     pixel[0] = uint8_t(amounts[channel[2]]);
     pixel[1] = uint8_t(amounts[channel[1]]);
     pixel[2] = uint8_t(amounts[channel[0]]);

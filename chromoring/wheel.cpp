@@ -1,10 +1,12 @@
 #include "chromoring/wheel.h"
+#include "chromoring/wheel_table.h"
 
 #include "chromoring/colour.h"
 #include "platform/base/arith.h"
 #include "platform/ui/window.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace chromoring {
@@ -49,48 +51,166 @@ void CopyParentBackground(ui::Window* control, gfx::Dc& dc)
     }
 }
 
-void RasterWheel(gfx::Bitmap& bitmap, int32_t brightness)
+namespace {
+
+// The hue of a disc pixel (dx, dy) from the centre: dx stands where the vertical component
+// usually goes, so 0 degrees points down; 1..360.
+int32_t DiscHue(int dx, int dy)
 {
-    int const side = bitmap.height() < bitmap.width() ? bitmap.height() : bitmap.width();
+    double const theta = std::atan2(double(dx), double(dy));
+    int32_t const hue = base::Round((theta / std::numbers::pi + 1) * 180) + 90;
+    return hue > 360 ? hue - 360 : hue;
+}
+
+}
+
+void WheelTable::fit(int32_t side)
+{
+    if (side == m_side)
+        return;
+    m_side = side;
+    m_rows.assign(size_t(side > 0 ? side : 0), Row{});
+    m_runs.clear();
+    m_saturation.clear();
+    m_fraction.clear();
     if (side <= 0)
         return;
     int const r = (side - 1) / 2;
+    auto add = [&](Row& row, int32_t hue, int32_t saturation) {
+        int32_t const h = hue == 360 ? 0 : hue;
+        uint32_t const sextant = uint32_t(h / 60);
+        if (row.runs == 0 || m_runs.back().sextant != sextant) {
+            m_runs.push_back({0, sextant});
+            ++row.runs;
+        }
+        ++m_runs.back().length;
+        m_saturation.push_back(uint8_t(saturation));
+        m_fraction.push_back(uint8_t(h % 60));
+    };
     if (r == 0) {
-        HSVToPixel(360, 0, brightness, bitmap.row(0));   // only the centre, with no distance to scale
+        add(m_rows[0], 360, 0);   // only the centre, with no distance to scale
         return;
     }
     int const r2 = r * r;
-    double const pi = std::numbers::pi;
-    for (int y = side - 1; y >= 0; --y) {
-        uint8_t* px = bitmap.row(y);
+    for (int y = 0; y < side; ++y) {
         int const dy = y - r;
-        int const dy2 = dy * dy;
-        double const fdy = dy;
-        for (int x = 0; x < side; ++x, px += 3) {
+        Row& row = m_rows[size_t(y)];
+        row.first = uint32_t(m_saturation.size());
+        row.first_run = uint32_t(m_runs.size());
+        bool inside = false;
+        for (int x = 0; x < side; ++x) {
             int const dx = x - r;
-            int const d = dx * dx + dy2;
+            int const d = dx * dx + dy * dy;
             if (d > r2)
-                continue;   // outside: the parent's background stays
-            int32_t const s = base::Round(std::sqrt(double(d)) * 255 / r);
-            // dx stands where the vertical component usually goes: 0 degrees points down.
-            double const theta = std::atan2(double(dx), fdy);
-            int32_t hue = base::Round((theta / pi + 1) * 180) + 90;
-            if (hue > 360)
-                hue -= 360;
-            HSVToPixel(hue, s, brightness, px);
+                continue;   // the disc's pixels in a row are one stretch: outside it only before or after
+            if (!inside)
+                row.left = x;
+            inside = true;
+            add(row, DiscHue(dx, dy), base::Round(std::sqrt(double(d)) * 255 / r));
+        }
+    }
+    m_runs.shrink_to_fit();
+    m_saturation.shrink_to_fit();
+    m_fraction.shrink_to_fit();
+}
+
+namespace {
+
+// HSVToPixel takes three amounts off the value v: v s / 255, v s f / 15300 and
+// v s (60 - f) / 15300, each truncated. All three are v k / 15300 for one product k of the
+// saturation s and the fraction f (60 s, s f and 60 s - s f), 0..15300, so at one brightness
+// every amount a pixel can take is in a table of 15301 bytes.
+class Amounts {
+public:
+    static constexpr uint32_t kProducts = 15301;
+
+    explicit Amounts(uint32_t value)
+    {
+        if (value == 0) {
+            std::memset(m_amount, 0, sizeof m_amount);
+            return;
+        }
+        // v - v k / 15300 steps down by one at each k where v k reaches a multiple of 15300.
+        uint32_t k = 0;
+        for (uint32_t taken = 0; taken <= value; ++taken) {
+            uint32_t const end = taken == value ? kProducts : (15300 * (taken + 1) + value - 1) / value;
+            std::memset(m_amount + k, int(value - taken), end - k);
+            k = end;
+        }
+    }
+
+    uint8_t operator[](uint32_t k) const { return m_amount[k]; }
+
+private:
+    uint8_t m_amount[kProducts];
+};
+
+// A run of one sextant: its channels are the same amounts in the same places for every pixel.
+template<uint32_t Sextant>
+void RasterRun(uint8_t const* saturation, uint8_t const* fraction, uint32_t count, Amounts const& amounts,
+               uint8_t* px)
+{
+    constexpr uint8_t const* channel = SextantChannels[Sextant];
+    for (uint32_t i = 0; i < count; ++i, px += 3) {
+        uint32_t const s = saturation[i], sf = s * fraction[i];
+        uint8_t const amount[4] = {amounts[0], amounts[60 * s], amounts[sf], amounts[60 * s - sf]};
+        px[0] = amount[channel[2]];
+        px[1] = amount[channel[1]];
+        px[2] = amount[channel[0]];
+    }
+}
+
+using RunRaster = void (*)(uint8_t const*, uint8_t const*, uint32_t, Amounts const&, uint8_t*);
+constexpr RunRaster RunRasters[6] = {RasterRun<0>, RasterRun<1>, RasterRun<2>,
+                                     RasterRun<3>, RasterRun<4>, RasterRun<5>};
+
+}
+
+void WheelTable::raster(gfx::Bitmap& bitmap, int32_t brightness) const
+{
+    Amounts const amounts{uint32_t(brightness)};
+    for (int y = 0; y < m_side; ++y) {
+        Row const row = m_rows[size_t(y)];
+        uint8_t* px = bitmap.row(y) + size_t(row.left) * 3;
+        uint32_t at = row.first;
+        for (uint32_t k = 0; k < row.runs; ++k) {
+            Run const run = m_runs[row.first_run + k];
+            RunRasters[run.sextant](&m_saturation[at], &m_fraction[at], run.length, amounts, px);
+            at += run.length;
+            px += size_t(run.length) * 3;
         }
     }
 }
 
-std::unique_ptr<gfx::Bitmap> RenderWheel(ui::Window* control, int32_t side, int32_t brightness)
+size_t WheelTable::memory() const
+{
+    return m_rows.capacity() * sizeof(Row) + m_runs.capacity() * sizeof(Run) + m_saturation.capacity()
+         + m_fraction.capacity();
+}
+
+std::unique_ptr<gfx::Bitmap> RenderWheel(ui::Window* control, WheelTable& table, int32_t side, int32_t brightness)
 {
     if (side <= 0)
         return std::make_unique<gfx::Bitmap>();
+    table.fit(side);
     auto bitmap = std::make_unique<gfx::Bitmap>(side, side);
     gfx::Dc dc(*bitmap);
     CopyParentBackground(control, dc);   // complete before the disc overwrites it
-    RasterWheel(*bitmap, brightness);
+    table.raster(*bitmap, brightness);
     return bitmap;
+}
+
+void RasterWheel(gfx::Bitmap& bitmap, int32_t brightness)
+{
+    WheelTable table;
+    table.fit(bitmap.height() < bitmap.width() ? bitmap.height() : bitmap.width());
+    table.raster(bitmap, brightness);
+}
+
+std::unique_ptr<gfx::Bitmap> RenderWheel(ui::Window* control, int32_t side, int32_t brightness)
+{
+    WheelTable table;
+    return RenderWheel(control, table, side, brightness);
 }
 
 }

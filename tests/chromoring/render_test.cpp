@@ -4,6 +4,7 @@
 #include "chromoring/colour.h"
 #include "chromoring/palette.h"
 #include "chromoring/wheel.h"
+#include "chromoring/wheel_table.h"
 #include "platform/base/arith.h"
 #include "tests/chromoring/circle_fixture.h"
 
@@ -65,6 +66,42 @@ bool InDisc(int side, int x, int y)
 {
     int const r = (side - 1) / 2;
     return (x - r) * (x - r) + (y - r) * (y - r) <= r * r;
+}
+
+// The raster worked out pixel by pixel, a square root and an arctangent each, over a bitmap
+// whose other pixels stay.
+void PlainRaster(gfx::Bitmap& bitmap, int brightness)
+{
+    int const side = bitmap.width();
+    if ((side - 1) / 2 == 0) {
+        uint8_t* centre = bitmap.row(0);
+        HSVToPixel(360, 0, brightness, centre);
+        return;
+    }
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (InDisc(side, x, y))
+                bitmap.set_pixel(x, y, ReferenceWheel(side, x, y, brightness));
+}
+
+TEST(WheelTable, GivesThePlainRasterAtEveryBrightness)
+{
+    WheelTable table;   // one table through every side: each new side refits it
+    for (int side : {150, 151, 40, 13, 3, 2, 1, 150}) {
+        table.fit(side);
+        gfx::Bitmap background(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                background.set_pixel(x, y, RGB(uint8_t(x), uint8_t(y), 50));
+        for (int brightness = 0; brightness <= 255; ++brightness) {
+            gfx::Bitmap want = background, got = background;
+            PlainRaster(want, brightness);
+            table.raster(got, brightness);
+            ASSERT_TRUE(EveryPixel(got, "wheel_table_" + std::to_string(side), [&](int x, int y, COLORREF c) {
+                return c == want.pixel(x, y) ? std::string() : Hex(want.pixel(x, y));
+            })) << "side " << side << ", brightness " << brightness;
+        }
+    }
 }
 
 TEST_F(DiscTest, WheelPixelsAtRimAxesCentreAndTies)
