@@ -56,6 +56,20 @@ start_window() {
     done
 }
 
+# The client has drawn itself: two screenshots in a row agree, and they show more than a plain
+# background.
+wait_for_painted() {
+    local a=$E2E_TMP/paint-a.png b=$E2E_TMP/paint-b.png deadline=$((SECONDS + 10))
+    client_shot "$a"
+    while :; do
+        sleep 0.1
+        client_shot "$b"
+        [ "$(differing_pixels "$a" "$b")" = 0 ] && [ "$(convert "$b" -format '%k' info:)" -gt 2 ] && return 0
+        [ $SECONDS -lt $deadline ] || fail "the client did not finish drawing itself within 10 s"
+        mv "$b" "$a"
+    done
+}
+
 frame_of() {   # the client's parent: the window manager's frame
     xwininfo -children -id "$1" | awk '/Parent window id:/ { print $4 }'
 }
@@ -149,6 +163,7 @@ check_fixed_size() {
 
 check_minimise() {
     start_window
+    wait_for_painted
     local before=$E2E_TMP/before.png
     client_shot "$before"
     xdotool windowminimize "$wid" || fail "xdotool could not ask to minimise the window"
@@ -161,7 +176,8 @@ check_minimise() {
 
 check_overlay() {
     start_window
-    local before=$E2E_TMP/before.png covered=$E2E_TMP/covered.png g x y w h other n
+    local before=$E2E_TMP/before.png covered=$E2E_TMP/covered.png x y w h other
+    wait_for_painted
     client_shot "$before"
     read -r x y w h <<<"$(client_geometry "$wid")"
     xmessage -geometry "$((w - 40))x$((h - 40))+$((x + 20))+$((y + 20))" "over the picker" &
