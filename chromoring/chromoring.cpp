@@ -50,13 +50,6 @@ void TKVChromoring::SetUp()
     RenderPalette(Control, *PaletteBitmap, Diameter, RingColor);
     FrameBitmap->copy_from(*WheelBitmap, 0, 0);
     DrawMarker(Radius(), Hue, Saturation);
-
-    // These replace the base's press, release and move handlers; its double-click and wheel
-    // handlers stay.
-    Control->on_mouse_down = [this](ui::Window& w, ui::MouseEvent const& e) { MouseDown(w, e); };
-    Control->on_mouse_up = [this](ui::Window& w, ui::MouseEvent const& e) { MouseUp(w, e); };
-    Control->on_mouse_move = [this](ui::Window& w, ui::MouseEvent const& e) { MouseMove(w, e); };
-    Control->on_paint_hook = [this](ui::Window& w, gfx::Dc& dc) { PaintFrame(w, dc); };
 }
 
 void TKVChromoring::PaintFrame(ui::Window&, gfx::Dc& dc)

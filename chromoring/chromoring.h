@@ -23,8 +23,8 @@ public:
     explicit TKVChromoring(kv::TKVWin* parent);
 
     // Builds the control (class "STATIC", style 0x5000018C, double-buffered, square), the three
-    // bitmaps and the first frame, and installs the mouse and paint handlers. Called once by the
-    // owner in place of the base's Init, which it runs itself. Fires nothing.
+    // bitmaps and the first frame. Called once by the owner in place of the base's Init, which it
+    // runs itself. Fires nothing.
     void SetUp();
 
     // The brightness from any datum (the runtime's to-integer, clamped to 0..255): re-renders the
@@ -39,7 +39,8 @@ public:
     void Blue(kv::TData& data, uint16_t index);
     void HexColor(kv::TData& data, uint16_t index);
 
-    // The control's handlers.
+    // The control's handlers: they replace the base's press, release and move handlers and
+    // the control's own paint; its double-click and wheel handlers stay.
     void MouseDown(ui::Window& sender, ui::MouseEvent const& event);
     void MouseUp(ui::Window& sender, ui::MouseEvent const& event);
     void MouseMove(ui::Window& sender, ui::MouseEvent const& event);
@@ -69,6 +70,16 @@ public:
     kv::TEventLink onColor;                       // fired with CurrentColor on every pick
 
     int32_t Radius() const { return (Diameter - 1) / 2; }
+
+protected:
+    void mouse_down(ui::Window& sender, ui::MouseEvent const& e) override { MouseDown(sender, e); }
+    void mouse_up(ui::Window& sender, ui::MouseEvent const& e) override { MouseUp(sender, e); }
+    void mouse_move(ui::Window& sender, ui::MouseEvent const& e) override { MouseMove(sender, e); }
+    bool paint(ui::Window& sender, gfx::Dc& dc) override
+    {
+        PaintFrame(sender, dc);
+        return true;
+    }
 
 private:
     void Pick(int32_t x, int32_t y, ui::Window& sender);

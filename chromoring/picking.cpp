@@ -28,7 +28,7 @@ int32_t HueAt(int32_t x, int32_t y, int32_t R)
 void TKVChromoring::MouseDown(ui::Window& sender, ui::MouseEvent const& event)
 {
     Pressed = true;
-    if (event.button == 2)
+    if (event.button == ui::Button::Right)
         PaletteMode = !PaletteMode;
     Pick(event.x, event.y, sender);   // in the mode the press left
     sender.invalidate();

@@ -95,11 +95,11 @@ TData TKVEdit::Value() const
     }
 }
 
-std::optional<LRESULT> TKVEdit::ControlMessage(UINT msg, WPARAM wparam, LPARAM lparam)
+void TKVEdit::key(ui::Window&, ui::KeyEvent const& e)
 {
-    if (msg == ui::WM_KEYDOWN && wparam == ui::VK_RETURN)
+    // Alt+Enter is a system key, which the box does not take.
+    if (e.down && e.vk == ui::VK_RETURN && !(e.modifiers & display::ModAlt))
         Fire(onEnter, Value());
-    return TKVWin::ControlMessage(msg, wparam, lparam);
 }
 
 std::optional<LRESULT> TKVEdit::ControlReport(UINT msg, WPARAM wparam, LPARAM)

@@ -43,7 +43,7 @@ public:
 
 protected:
     ui::Window* CreateControl(ui::Window* parent) override;
-    std::optional<LRESULT> ControlMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
+    void key(ui::Window& control, ui::KeyEvent const& e) override;   // Enter fires onEnter
     std::optional<LRESULT> ControlReport(UINT msg, WPARAM wparam, LPARAM lparam) override;
 
 private:

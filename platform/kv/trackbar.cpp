@@ -43,12 +43,11 @@ void TKVTrackBar::Init()
 
 int TKVTrackBar::Value() const
 {
-    if (!Control)
+    auto const* bar = dynamic_cast<ui::TrackBar const*>(Control);
+    if (!bar)
         return Position;
-    int const pos = int(Control->send(ui::TBM_GETPOS));
-    if (!Vertical)
-        return pos;
-    return int(Control->send(ui::TBM_GETRANGEMAX)) + int(Control->send(ui::TBM_GETRANGEMIN)) - pos;
+    int const pos = bar->position();
+    return Vertical ? bar->range_max() + bar->range_min() - pos : pos;
 }
 
 std::optional<LRESULT> TKVTrackBar::ControlReport(UINT msg, WPARAM wparam, LPARAM)

@@ -28,13 +28,7 @@ TKVWin::~TKVWin()
     if (!w || !ui::IsWindow(w))
         return;
     // Nothing may call back into this component while its window goes.
-    w->message_hook = std::move(m_previous_hook);
-    w->on_mouse_down = nullptr;
-    w->on_mouse_up = nullptr;
-    w->on_mouse_move = nullptr;
-    w->on_double_click = nullptr;
-    w->on_mouse_wheel = nullptr;
-    w->on_paint_hook = nullptr;
+    w->set_listener(nullptr);
     ui::DestroyWindow(w);
 }
 
@@ -66,7 +60,7 @@ void TKVWin::Init()
         Control = CreateControl(ParentWindow());
     if (!Control)
         throw ui::WindowError("a component could not create its window");
-    InstallMessageHook();
+    Control->set_listener(this);
     ApplyBorder();
     Control->move(Left, Top, Width, Height);
     Control->set_background(gfx::ResolveColor(Color));
@@ -75,7 +69,6 @@ void TKVWin::Init()
     Control->enable(Enabled);
     if (ShowsAtInit())
         Control->show(Visible);
-    InstallMouseHandlers();
 }
 
 void TKVWin::ApplyBorder()
@@ -103,53 +96,44 @@ void TKVWin::ApplyBorder()
     Control->set_ex_style(ex);
 }
 
-void TKVWin::InstallMessageHook()
+std::optional<LRESULT> TKVWin::message(ui::Window& w, UINT msg, WPARAM wparam, LPARAM lparam)
 {
-    m_previous_hook = std::move(Control->message_hook);
-    Control->message_hook = [this](ui::Window& w, UINT msg, WPARAM wparam, LPARAM lparam) -> std::optional<LRESULT> {
-        std::optional<LRESULT> answer;
-        if (m_previous_hook)
-            answer = m_previous_hook(w, msg, wparam, lparam);
-        if (!answer)
-            answer = ControlMessage(msg, wparam, lparam);
-        // From here on the window is on its way out: the slot no longer names it.
-        if (msg == ui::WM_DESTROY && &w == Control)
-            Control = nullptr;
-        return answer;
-    };
+    std::optional<LRESULT> const answer = ControlMessage(msg, wparam, lparam);
+    // From here on the window is on its way out: the slot no longer names it.
+    if (msg == ui::WM_DESTROY && &w == Control)
+        Control = nullptr;
+    return answer;
 }
 
-void TKVWin::InstallMouseHandlers()
+void TKVWin::mouse_down(ui::Window&, ui::MouseEvent const& e)
 {
-    Control->on_mouse_down = [this](ui::Window&, ui::MouseEvent const& e) {
-        if (e.button == 1)
-            m_left_pressed = true;
-    };
-    Control->on_mouse_up = [this](ui::Window& w, ui::MouseEvent const& e) {
-        if (e.button != 1 || !m_left_pressed)
-            return;
-        m_left_pressed = false;
-        if (w.client_rect().contains({e.x, e.y}))
-            Fire(onClick, NullData());
-    };
-    Control->on_double_click = [this](ui::Window&, ui::MouseEvent const&) { Fire(onDblClick, NullData()); };
-    Control->on_mouse_wheel = [this](ui::Window&, ui::MouseEvent const& e) {
-        Fire(onMouseWheel, IntegerData(e.wheel_delta));
-    };
+    if (e.button == ui::Button::Left)
+        m_left_pressed = true;
 }
+
+void TKVWin::mouse_up(ui::Window& w, ui::MouseEvent const& e)
+{
+    if (e.button != ui::Button::Left || !m_left_pressed)
+        return;
+    m_left_pressed = false;
+    if (w.client_rect().contains({e.x, e.y}))
+        Fire(onClick, NullData());
+}
+
+void TKVWin::double_click(ui::Window&, ui::MouseEvent const&) { Fire(onDblClick, NullData()); }
+
+void TKVWin::mouse_wheel(ui::Window&, ui::MouseEvent const& e) { Fire(onMouseWheel, IntegerData(e.wheel_delta)); }
 
 std::optional<LRESULT> TKVWin::ControlMessage(UINT msg, WPARAM wparam, LPARAM lparam)
 {
     if (msg != ui::WM_COMMAND && msg != ui::WM_HSCROLL && msg != ui::WM_VSCROLL)
         return std::nullopt;
+    // The reporting control's listener is its component, if a child component owns it.
     ui::Window* const from = ui::WindowFromLParam(lparam);
-    if (!from)
+    auto* const child = from ? dynamic_cast<TKVWin*>(from->listener()) : nullptr;
+    if (!child || child->m_parent != this)
         return std::nullopt;
-    auto const it = std::find_if(m_children.begin(), m_children.end(),
-                                 [&](TKVWin const* c) { return c->Control == from; });
-    if (it == m_children.end())
-        return std::nullopt;
-    return (*it)->ControlReport(msg, wparam, lparam);
+    return child->ControlReport(msg, wparam, lparam);
 }
 
 std::optional<LRESULT> TKVWin::ControlReport(UINT, WPARAM, LPARAM)

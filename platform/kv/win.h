@@ -42,7 +42,11 @@ inline constexpr int AlignLeft = 0;
 inline constexpr int AlignRight = 1;
 inline constexpr int AlignCenter = 2;
 
-class TKVWin : public TKVComponent {
+// A windowed component listens to its own control: the control's input, paint and messages
+// reach it through the ui::WindowListener calls, installed with the control in Init and
+// removed in one call when the component goes. A derived component replaces a handler by
+// overriding that one call; the others stay the base's.
+class TKVWin : public TKVComponent, public ui::WindowListener {
 public:
     explicit TKVWin(TKVWin* parent);            // the parent component; nullptr for a main form
     ~TKVWin() override;
@@ -71,9 +75,9 @@ public:
     TKVWin* Parent() const { return m_parent; }
     ui::Window* ParentWindow() const { return m_parent ? m_parent->Control : nullptr; }
 
-    // The base set-up: creates the control if there is none yet, then applies position, size,
-    // colour (system colours resolved), font, border mode and frame style, visibility and the
-    // enabled state, and installs the default mouse handlers.
+    // The base set-up: creates the control if there is none yet, listens to it, then applies
+    // position, size, colour (system colours resolved), font, border mode and frame style,
+    // visibility and the enabled state.
     virtual void Init();
 
     // Fired by the default mouse handlers: a left click (press and release over the window) and
@@ -95,9 +99,16 @@ protected:
     // Whether Init() shows a visible control; a main form waits for its start.
     virtual bool ShowsAtInit() const { return true; }
 
+    // The default mouse handlers: a left press and release over the control make a click.
+    void mouse_down(ui::Window& control, ui::MouseEvent const& e) override;
+    void mouse_up(ui::Window& control, ui::MouseEvent const& e) override;
+    void double_click(ui::Window& control, ui::MouseEvent const& e) override;
+    void mouse_wheel(ui::Window& control, ui::MouseEvent const& e) override;
+    std::optional<LRESULT> message(ui::Window& control, UINT msg, WPARAM wparam, LPARAM lparam) final;
+
     // Messages to Control, before its window procedure; an answer ends them there. The default
-    // hands WM_COMMAND, WM_HSCROLL and WM_VSCROLL that name a child component's window in lParam
-    // to that child's ControlReport.
+    // hands WM_COMMAND, WM_HSCROLL and WM_VSCROLL from a child component's control (lParam) to
+    // that child's ControlReport.
     virtual std::optional<LRESULT> ControlMessage(UINT msg, WPARAM wparam, LPARAM lparam);
 
     // A report that Control sent its parent window (WM_COMMAND, WM_HSCROLL, WM_VSCROLL);
@@ -108,15 +119,11 @@ protected:
     bool Start3D() const { return !m_parent || m_parent->ChildrenStart3D(); }
 
 private:
-    void InstallMessageHook();
     void ApplyBorder();
-    void InstallMouseHandlers();
 
     TKVWin* m_parent = nullptr;                  // not owned; cleared if the parent goes first
     std::vector<TKVWin*> m_children;             // not owned
     bool m_left_pressed = false;                 // a left press over the control, for the click
-    // A message hook that was on the control before this component's: it still runs first.
-    std::function<std::optional<LRESULT>(ui::Window&, UINT, WPARAM, LPARAM)> m_previous_hook;
 };
 
 }

@@ -1,7 +1,7 @@
-// Input from the display turned into messages, each event in the top-level window that its
-// display window shows: the mouse to the window under the pointer (or the one holding the
+// Input from the display, each event in the top-level window that its display window shows,
+// handed on as typed calls: the mouse to the window under the pointer (or the one holding the
 // capture), keys and characters to the focused window, Tab among the tab stops, the close
-// request to the top-level window.
+// request (WM_CLOSE) to the top-level window.
 
 #include "platform/ui/internal.h"
 #include "platform/ui/utf8.h"
@@ -59,14 +59,6 @@ WPARAM button_bit(Button button)
     }
 }
 
-UINT button_message(Button button, int kind)   // kind: 0 down, 1 up, 2 double-click
-{
-    UINT const base = button == Button::Right ? WM_RBUTTONDOWN
-                      : button == Button::Middle ? WM_MBUTTONDOWN
-                                                 : WM_LBUTTONDOWN;
-    return base + UINT(kind);
-}
-
 WPARAM key_state(MouseState const& m)
 {
     WPARAM w = m.buttons;
@@ -77,10 +69,18 @@ WPARAM key_state(MouseState const& m)
     return w;
 }
 
-LPARAM client_lparam(Window& w, Point top_level_pos)
+// The event for w, at top_level_pos in w's client coordinates.
+MouseEvent mouse_event(Application::Impl& a, Window& w, MouseAction action, Point top_level_pos,
+                       Button button = Button::None)
 {
     Point const origin = w.client_to_top_level({0, 0});
-    return MAKELPARAM(uint16_t(int16_t(top_level_pos.x - origin.x)), uint16_t(int16_t(top_level_pos.y - origin.y)));
+    MouseEvent e;
+    e.action = action;
+    e.button = button;
+    e.x = top_level_pos.x - origin.x;
+    e.y = top_level_pos.y - origin.y;
+    e.modifiers = uint32_t(key_state(a.mouse));
+    return e;
 }
 
 // The capture, when it lies in top: a position in top's window means nothing to another.
@@ -141,7 +141,7 @@ void mouse_button(Application::Impl& a, Window& top, Event const& e, bool down)
     if (!target)
         return;
     if (!down) {
-        target->send(button_message(e.button, 1), key_state(a.mouse), client_lparam(*target, e.pos));
+        target->mouse_input(mouse_event(a, *target, MouseAction::Up, e.pos, e.button));
         return;
     }
     if (target->wants_focus() && GetFocus() != target)
@@ -149,7 +149,7 @@ void mouse_button(Application::Impl& a, Window& top, Event const& e, bool down)
     if (!IsWindow(target))
         return;
     bool const dbl = is_double_click(a, *target, e);
-    target->send(button_message(e.button, dbl ? 2 : 0), key_state(a.mouse), client_lparam(*target, e.pos));
+    target->mouse_input(mouse_event(a, *target, dbl ? MouseAction::DoubleClick : MouseAction::Down, e.pos, e.button));
 }
 
 // The windows that Tab visits, in creation order.
@@ -192,7 +192,6 @@ Window* key_target(Application::Impl& a, Window& top)
 void key(Application::Impl& a, Window& top, Event const& e, bool down)
 {
     Window* target = key_target(a, top);
-    bool const alt = (e.modifiers & display::ModAlt) != 0;
     if (down && e.key == VK_TAB && !(e.modifiers & (display::ModCtrl | display::ModAlt)) &&
         top.keyboard_navigation()) {
         LRESULT const code = target->send(WM_GETDLGCODE, VK_TAB);
@@ -201,13 +200,7 @@ void key(Application::Impl& a, Window& top, Event const& e, bool down)
             return;
         }
     }
-    UINT const msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    LPARAM flags = 1;
-    if (alt)
-        flags |= LPARAM(1) << 29;
-    if (!down)
-        flags |= LPARAM(3) << 30;
-    target->send(msg, e.key, flags);
+    target->key_input({UINT(e.key), down, e.modifiers});
 }
 
 void text(Application::Impl& a, Window& top, Event const& e)
@@ -215,7 +208,7 @@ void text(Application::Impl& a, Window& top, Event const& e)
     for (uint32_t cp : Utf8CodePoints(e.text)) {
         if (!IsWindow(&top))
             return;
-        key_target(a, top)->send(WM_CHAR, cp, 1);
+        key_target(a, top)->char_input(cp);
     }
 }
 
@@ -243,7 +236,7 @@ void handle_display_event(Event const& e)
         a.mouse.pos = e.pos;
         update_hover(a, top, e.pos);
         if (Window* target = mouse_target(a, top, e.pos))
-            target->send(WM_MOUSEMOVE, key_state(a.mouse), client_lparam(*target, e.pos));
+            target->mouse_input(mouse_event(a, *target, MouseAction::Move, e.pos));
         break;
     case Event::Kind::MouseDown:
     case Event::Kind::MouseUp:
@@ -251,9 +244,11 @@ void handle_display_event(Event const& e)
         mouse_button(a, top, e, e.kind == Event::Kind::MouseDown);
         break;
     case Event::Kind::MouseWheel:
-        if (Window* target = mouse_target(a, top, e.pos))
-            target->send(WM_MOUSEWHEEL, MAKEWPARAM(uint16_t(key_state(a.mouse)), uint16_t(int16_t(e.wheel * WHEEL_DELTA))),
-                         client_lparam(*target, e.pos));
+        if (Window* target = mouse_target(a, top, e.pos)) {
+            MouseEvent wheel = mouse_event(a, *target, MouseAction::Wheel, e.pos);
+            wheel.wheel_delta = e.wheel * WHEEL_DELTA;
+            target->mouse_input(wheel);
+        }
         break;
     case Event::Kind::MouseLeave:
         a.mouse.hover = nullptr;

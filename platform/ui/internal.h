@@ -68,6 +68,7 @@ struct WindowState {
     std::string text;
     COLORREF background = CLR_INVALID;
     std::shared_ptr<gfx::Font const> font;
+    WindowListener* listener = nullptr;                // not owned
     bool double_buffered = false;
     bool keyboard_navigation = false;
     bool created = false;                              // WM_CREATE has been answered

@@ -334,12 +334,54 @@ LRESULT Window::send(UINT msg, WPARAM wparam, LPARAM lparam)
 {
     if (m->destroyed)
         return 0;
-    if (message_hook) {
-        auto hook = message_hook;    // the hook may replace itself while it runs
-        if (std::optional<LRESULT> answer = hook(*this, msg, wparam, lparam))
+    if (m->listener)
+        if (std::optional<LRESULT> answer = m->listener->message(*this, msg, wparam, lparam))
             return *answer;
-    }
     return wnd_proc(msg, wparam, lparam);
+}
+
+WindowListener* Window::listener() const { return m->listener; }
+void Window::set_listener(WindowListener* listener) { m->listener = listener; }
+
+void Window::mouse_input(MouseEvent const& e)
+{
+    if (m->destroyed)
+        return;
+    on_mouse(e);
+    WindowListener* const l = m->destroyed ? nullptr : m->listener;
+    if (!l)
+        return;
+    switch (e.action) {
+    case MouseAction::Down: l->mouse_down(*this, e); break;
+    case MouseAction::Up: l->mouse_up(*this, e); break;
+    case MouseAction::Move: l->mouse_move(*this, e); break;
+    case MouseAction::DoubleClick: l->double_click(*this, e); break;
+    case MouseAction::Wheel: l->mouse_wheel(*this, e); break;
+    }
+}
+
+void Window::key_input(KeyEvent const& e)
+{
+    if (m->destroyed)
+        return;
+    if (m->listener)
+        m->listener->key(*this, e);
+    if (m->destroyed)
+        return;
+    on_key(e);
+    // Alt+F4 asks the top-level window to close.
+    if (e.down && e.vk == VK_F4 && (e.modifiers & display::ModAlt) && !m->destroyed)
+        top_level()->send(WM_SYSCOMMAND, SC_CLOSE);
+}
+
+void Window::char_input(uint32_t code_point)
+{
+    if (m->destroyed)
+        return;
+    if (m->listener)
+        m->listener->character(*this, code_point);
+    if (!m->destroyed)
+        on_char(code_point);
 }
 
 void Window::post(UINT msg, WPARAM wparam, LPARAM lparam) { PostMessageA(this, msg, wparam, lparam); }
@@ -372,12 +414,8 @@ bool Window::on_close()
 
 void Window::paint_client(gfx::Dc& dc)
 {
-    if (on_paint_hook) {
-        auto hook = on_paint_hook;
-        hook(*this, dc);
-    } else {
+    if (!m->listener || !m->listener->paint(*this, dc))
         on_paint(dc);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

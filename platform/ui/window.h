@@ -32,6 +32,7 @@ namespace ui {
 using base::Point;
 using base::Rect;
 using base::Size;
+using display::Button;
 using display::Cursor;
 
 class Window;
@@ -63,20 +64,43 @@ WindowClass const* FindClass(std::string_view name);
 
 enum class MouseAction : uint8_t { Move, Down, Up, DoubleClick, Wheel };
 
-// One mouse message, decoded.
+// What the mouse did over a window (or, captured, anywhere).
 struct MouseEvent {
     MouseAction action = MouseAction::Move;
-    uint8_t button = 0;         // 0 a move, 1 left, 2 right, 3 middle
-    int x = 0;                  // client coordinates, from the message's 16-bit signed halves
+    Button button = Button::None;   // None for a move and the wheel
+    int x = 0;                      // client coordinates
     int y = 0;
-    uint32_t modifiers = 0;     // MK_* bits
-    int wheel_delta = 0;        // WHEEL_DELTA a notch away from the user
+    uint32_t modifiers = 0;         // MK_* bits: the buttons held and Shift and Ctrl
+    int wheel_delta = 0;            // WHEEL_DELTA a notch away from the user
 };
 
 struct KeyEvent {
     UINT vk = 0;                // VK_*
     bool down = true;
     uint32_t modifiers = 0;     // display::Modifier bits
+};
+
+// What a layer above listens to on a window it owns, as one object: set in one call, cleared
+// in one call (set_listener(nullptr)). A window has one listener at most.
+class WindowListener {
+public:
+    // The mouse, after the window's own handling.
+    virtual void mouse_down(Window&, MouseEvent const&) {}
+    virtual void mouse_up(Window&, MouseEvent const&) {}
+    virtual void mouse_move(Window&, MouseEvent const&) {}
+    virtual void double_click(Window&, MouseEvent const&) {}
+    virtual void mouse_wheel(Window&, MouseEvent const&) {}
+    // Keys and typed characters, before the window's own handling.
+    virtual void key(Window&, KeyEvent const&) {}
+    virtual void character(Window&, uint32_t /*code_point*/) {}
+    // The client's paint (WM_PAINT, WM_PRINTCLIENT) in the window's place; false leaves it to
+    // the window.
+    virtual bool paint(Window&, gfx::Dc&) { return false; }
+    // Every message, before the window procedure; an answer ends it there.
+    virtual std::optional<LRESULT> message(Window&, UINT, WPARAM, LPARAM) { return std::nullopt; }
+
+protected:
+    ~WindowListener() = default;
 };
 
 class Window {
@@ -153,9 +177,19 @@ public:
     // of the client inside every parent. It reaches the screen at the next presentation.
     gfx::Dc dc();
 
-    // Messages. A message hook runs first and may answer in the window procedure's place.
+    // Messages. The listener sees each first and may answer in the window procedure's place.
     LRESULT send(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0);
     void post(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0);
+
+    // Input, as the window system hands it to the window it aims at: typed calls, no messages.
+    // The window's own handling (on_mouse, on_key, on_char) and its listener's, in the order
+    // WindowListener gives.
+    void mouse_input(MouseEvent const& e);
+    void key_input(KeyEvent const& e);
+    void char_input(uint32_t code_point);
+
+    WindowListener* listener() const;
+    void set_listener(WindowListener* listener);   // not owned; null: none
 
     bool has_focus() const;
     void focus();                              // same as SetFocus(this)
@@ -164,16 +198,6 @@ public:
     virtual bool wants_focus() const;          // takes the focus on a click; default: WS_TABSTOP
     virtual bool wants_double_clicks() const;  // default: the class has CS_DBLCLKS
     virtual bool transparent_to_mouse() const; // the mouse passes to what lies below; default: false
-
-    // Hooks that a component installs from outside. The mouse hooks run after the window's
-    // own handling; a paint hook replaces on_paint.
-    std::function<void(Window&, MouseEvent const&)> on_mouse_down;
-    std::function<void(Window&, MouseEvent const&)> on_mouse_up;
-    std::function<void(Window&, MouseEvent const&)> on_mouse_move;
-    std::function<void(Window&, MouseEvent const&)> on_double_click;
-    std::function<void(Window&, MouseEvent const&)> on_mouse_wheel;
-    std::function<void(Window&, gfx::Dc&)> on_paint_hook;
-    std::function<std::optional<LRESULT>(Window&, UINT, WPARAM, LPARAM)> message_hook;
 
 protected:
     // The window procedure; the default hands everything to def_window_proc.
@@ -195,7 +219,7 @@ protected:
     virtual bool on_close();                         // false refuses; default destroys and answers true
     virtual void on_text_changed() {}                // after WM_SETTEXT stored the text; default: nothing
 
-    // The paint step that WM_PAINT and WM_PRINTCLIENT share: the hook if set, else on_paint.
+    // The paint step that WM_PAINT and WM_PRINTCLIENT share: the listener's, else on_paint.
     void paint_client(gfx::Dc& dc);
 
 private:

@@ -1,4 +1,5 @@
-// The default window procedure: each message decoded into its typed handler.
+// The default window procedure: each message decoded into its typed handler. Input comes as
+// typed calls (Window::mouse_input and the others), not through here.
 
 #include "platform/ui/internal.h"
 
@@ -6,44 +7,6 @@
 #include <cstring>
 
 namespace ui {
-
-namespace {
-
-MouseEvent decode_mouse(UINT msg, WPARAM wparam, LPARAM lparam)
-{
-    MouseEvent e;
-    e.x = GET_X_LPARAM(lparam);
-    e.y = GET_Y_LPARAM(lparam);
-    e.modifiers = uint32_t(msg == WM_MOUSEWHEEL ? LOWORD(wparam) : wparam);
-    switch (msg) {
-    case WM_MOUSEMOVE: e.action = MouseAction::Move; break;
-    case WM_MOUSEWHEEL:
-        e.action = MouseAction::Wheel;
-        e.wheel_delta = int16_t(HIWORD(wparam));
-        break;
-    default: {
-        UINT const k = msg - WM_LBUTTONDOWN;   // three messages a button: down, up, double-click
-        e.button = uint8_t(k / 3 == 0 ? 1 : k / 3 == 1 ? 2 : 3);
-        e.action = k % 3 == 0 ? MouseAction::Down : k % 3 == 1 ? MouseAction::Up : MouseAction::DoubleClick;
-        break;
-    }
-    }
-    return e;
-}
-
-uint32_t key_modifiers()
-{
-    uint32_t m = 0;
-    if (GetKeyState(int(VK_SHIFT)) < 0)
-        m |= display::ModShift;
-    if (GetKeyState(int(VK_CONTROL)) < 0)
-        m |= display::ModCtrl;
-    if (GetKeyState(int(VK_MENU)) < 0)
-        m |= display::ModAlt;
-    return m;
-}
-
-}
 
 void Window::print_client(gfx::Dc& dc, LPARAM flags)
 {
@@ -115,42 +78,13 @@ LRESULT Window::def_window_proc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m->font.get());
     case WM_SETFOCUS: on_focus(true); return 0;
     case WM_KILLFOCUS: on_focus(false); return 0;
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP: {
-        bool const down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
-        on_key({UINT(wparam), down, key_modifiers()});
-        // Alt+F4 asks the top-level window to close.
-        if (msg == WM_SYSKEYDOWN && wparam == VK_F4)
-            top_level()->send(WM_SYSCOMMAND, SC_CLOSE);
-        return 0;
-    }
     case WM_SYSCOMMAND:
         if ((wparam & 0xFFF0) == SC_CLOSE)
             top_level()->send(WM_CLOSE);
         return 0;
-    case WM_CHAR: on_char(uint32_t(wparam)); return 0;
     case WM_SIZE: on_size({LOWORD(uintptr_t(lparam)), HIWORD(uintptr_t(lparam))}); return 0;
     case WM_TIMER: on_timer(wparam); return 0;
     default: break;
-    }
-    if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
-        MouseEvent const e = decode_mouse(msg, wparam, lparam);
-        on_mouse(e);
-        std::function<void(Window&, MouseEvent const&)> const* hook = nullptr;
-        switch (e.action) {
-        case MouseAction::Down: hook = &on_mouse_down; break;
-        case MouseAction::Up: hook = &on_mouse_up; break;
-        case MouseAction::Move: hook = &on_mouse_move; break;
-        case MouseAction::DoubleClick: hook = &on_double_click; break;
-        case MouseAction::Wheel: hook = &on_mouse_wheel; break;
-        }
-        if (hook && *hook) {
-            auto const call = *hook;    // the hook may replace itself while it runs
-            call(*this, e);
-        }
-        return 0;
     }
     return 0;
 }

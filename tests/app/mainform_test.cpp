@@ -13,6 +13,7 @@
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/trackbar.h"
 #include "tests/gfx/pixel_expect.h"
+#include "tests/headless/fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -91,13 +92,12 @@ struct SwatchSpy : kv::TKVComponent {
     }
 };
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public headless::Fixture {
 protected:
     MainFormTest()
+        : headless::Fixture(MainWindow::None)
     {
-        auto d = std::make_unique<display::HeadlessDisplay>(display::Size{1024, 768});
-        screen = d.get();
-        app = std::make_unique<ui::Application>(std::move(d));
+        app->set_code_page(ProgramCodePage);
         form = std::make_unique<TClassMainForm_1E22760>();
         ClassMainForm_1E22760 = form.get();
     }
@@ -149,21 +149,17 @@ protected:
             {form->RedEdit.get(), "red"}, {form->GreenEdit.get(), "green"},
             {form->BlueEdit.get(), "blue"}, {form->HexEdit.get(), "hex"}};
         for (auto [box, name] : boxes) {
-            ui::Window* control = box->Control;
-            auto previous = control->message_hook;
-            control->message_hook = [this, state, previous, name = std::string(name)](
-                                        ui::Window& w, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+            probe(box->Control).on_message = [this, state, name = std::string(name)](
+                                                  ui::Window&, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
                 if (msg == ui::WM_SETTEXT)
                     journal.note(name + (state ? " " + state() : ""));
-                return previous ? previous(w, msg, wp, lp) : std::nullopt;
+                return std::nullopt;
             };
         }
     }
 
     Platform platform;
-    display::HeadlessDisplay* screen = nullptr;
-    std::unique_ptr<ui::Application> app;
-    Journal journal;                  // outlives the form, whose hooks write into it
+    Journal journal;                  // outlives the form, whose probes write into it
     SwatchSpy spy;
     std::unique_ptr<TClassMainForm_1E22760> form;
 };

@@ -437,7 +437,7 @@ TEST_F(CircleTest, FarReleasePointsDoNotOverflow)
     };
     Case const cases[] = {{32767, -32768, 45}, {-32768, -32768, 135}, {-32768, 32767, 225}, {32767, 74, 360}};
     for (Case const& c : cases) {
-        circle->Control->send(ui::WM_LBUTTONUP, 0, MAKELPARAM(uint16_t(int16_t(c.x)), uint16_t(int16_t(c.y))));
+        circle->Control->mouse_input({ui::MouseAction::Up, ui::Button::Left, c.x, c.y});
         EXPECT_EQ(circle->LastX, c.x);
         EXPECT_EQ(circle->LastY, c.y);
         brightness(kv::IntegerData(255));

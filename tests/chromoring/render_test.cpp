@@ -31,7 +31,7 @@ protected:
     // The parent paints its client area as a pattern from x = 100 on, over its white background.
     void pattern_parent()
     {
-        main->message_hook = [](ui::Window&, UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+        probe(main).on_message = [](ui::Window&, UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
             if (msg == ui::WM_PRINTCLIENT || msg == ui::WM_PAINT)
                 if (gfx::Dc* dc = ui::DcFromWParam(wp))
                     for (int y = 0; y < 215; ++y)
@@ -167,7 +167,7 @@ TEST_F(DiscTest, BackgroundComesFromBothMessagesThroughTheShiftedOrigin)
         base::Point origin;
     };
     std::vector<Seen> seen;
-    main->message_hook = [&](ui::Window&, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+    probe(main).on_message = [&](ui::Window&, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
         if (msg == ui::WM_ERASEBKGND || msg == ui::WM_PRINTCLIENT)
             seen.push_back({msg, lp, ui::DcFromWParam(wp)->origin()});
         return std::nullopt;
@@ -187,7 +187,7 @@ TEST_F(DiscTest, BackgroundComesFromBothMessagesThroughTheShiftedOrigin)
 TEST_F(DiscTest, AParentThatFailsToPaintLeavesWhatItDrew)
 {
     // The parent erases, then throws while it paints its client area.
-    main->message_hook = [](ui::Window&, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    probe(main).on_message = [](ui::Window&, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (msg == ui::WM_PRINTCLIENT)
             throw std::runtime_error("the parent cannot paint");
         return std::nullopt;

@@ -104,6 +104,32 @@ int CheckScreenSaver()
     return 0;
 }
 
+// What the child reports of its input, and its paint.
+struct ChildProbe : ui::WindowListener {
+    void mouse_down(ui::Window&, ui::MouseEvent const& m) override
+    {
+        char const* const names[] = {"none", "left", "middle", "right"};
+        Say("click %d %d button %s", m.x, m.y, names[size_t(m.button)]);
+    }
+    void key(ui::Window&, ui::KeyEvent const& k) override
+    {
+        if (!k.down)
+            return;
+        Say("key %u", unsigned(k.vk));
+        bool const ctrl = ui::GetKeyState(int(ui::VK_CONTROL)) < 0;
+        if (ctrl && k.vk == 'C')
+            ui::SetClipboardText("probe clipboard");
+        else if (ctrl && k.vk == 'V')
+            Say("paste %s", ui::GetClipboardText().c_str());
+    }
+    void character(ui::Window&, uint32_t code_point) override { Say("char %u", unsigned(code_point)); }
+    bool paint(ui::Window& w, gfx::Dc& dc) override
+    {
+        dc.fill_rect(w.client_rect(), kChildColour);
+        return true;
+    }
+};
+
 int RunForm(std::unique_ptr<display::Display> screen)
 {
     ui::Application app(std::move(screen));
@@ -119,22 +145,8 @@ int RunForm(std::unique_ptr<display::Display> screen)
     ui::Window* child = ui::CreateWindowEx(0, "window", "", ui::WS_CHILD | ui::WS_VISIBLE | ui::WS_TABSTOP,
                                            kChild, form);
     child->set_background(CLR_INVALID);   // the paint covers every pixel
-    child->on_paint_hook = [](ui::Window& w, gfx::Dc& dc) { dc.fill_rect(w.client_rect(), kChildColour); };
-    child->on_mouse_down = [](ui::Window&, ui::MouseEvent const& m) {
-        Say("click %d %d button %d", m.x, m.y, int(m.button));
-    };
-    child->message_hook = [](ui::Window&, UINT msg, WPARAM wparam, LPARAM) -> std::optional<LRESULT> {
-        if (msg == ui::WM_KEYDOWN) {
-            Say("key %u", unsigned(wparam));
-            bool const ctrl = ui::GetKeyState(int(ui::VK_CONTROL)) < 0;
-            if (ctrl && wparam == 'C')
-                ui::SetClipboardText("probe clipboard");
-            else if (ctrl && wparam == 'V')
-                Say("paste %s", ui::GetClipboardText().c_str());
-        } else if (msg == ui::WM_CHAR)
-            Say("char %u", unsigned(wparam));
-        return std::nullopt;
-    };
+    ChildProbe probe;
+    child->set_listener(&probe);
 
     form->show();
     child->focus();

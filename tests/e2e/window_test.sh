@@ -74,10 +74,10 @@ check_window() {
     # Clicks in child coordinates: a corner pixel on each side of the child's edges, and a
     # click on the form beside the child, which the child must not see.
     xdotool mousemove --sync --window "$wid" $((child_x + 5)) $((child_y + 7)) click 1
-    expect_line '^click 5 7 button 1$'
+    expect_line '^click 5 7 button left$'
     xdotool mousemove --sync --window "$wid" $((child_x + child_w)) $((child_y + 1)) click 1
     xdotool mousemove --sync --window "$wid" $((child_x + child_w - 1)) $((child_y + child_h - 1)) click 3
-    expect_line "^click $((child_w - 1)) $((child_h - 1)) button 2\$"
+    expect_line "^click $((child_w - 1)) $((child_h - 1)) button right\$"
     grep -q "^click $child_w " "$E2E_TMP/out" && fail "the child got a click that landed on the form"
 
     # Keys reach the focused child as virtual-key codes, typed letters as characters.

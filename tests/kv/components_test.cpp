@@ -217,13 +217,13 @@ TEST_F(ComponentsTest, TheDispatchersAreInertDuringConstructionAndAfterAnAccepte
     edit->Text = Link(&probe, &Probe::Answer, 1);
 
     // Before Start: the bar's own report reaches nobody, and a pin reads null.
-    bar->Control->send(WM_KEYDOWN, VK_UP, 1);
+    bar->Control->key_input({VK_UP, true, 0});
     EXPECT_TRUE(probe.heard.empty());
     EXPECT_EQ(ReadPin(edit->Text).type, DataType::Null);
 
     form->Start();
     settle();
-    bar->Control->send(WM_KEYDOWN, VK_UP, 1);
+    bar->Control->key_input({VK_UP, true, 0});
     EXPECT_EQ(probe.pins(), std::vector<std::string>{"position"});
     EXPECT_EQ(ToText(ReadPin(edit->Text)), "7");
 

@@ -369,15 +369,17 @@ TEST_F(ControlsTest, APaintHookReplacesTheCaptionAndTheMouseHooksRun)
     Window* w = CreateWindowEx(0, "STATIC", "XXXX", 0x5000018C, {20, 20, 80, 80}, main);
     w->set_background(kWhite);
     settle();
-    EXPECT_FALSE(ink(w).empty()) << "the caption shows without a hook";
+    EXPECT_FALSE(ink(w).empty()) << "the caption shows while no listener paints";
 
     int presses = 0;
-    w->on_paint_hook = [](Window& self, gfx::Dc& dc) { dc.fill_rect(self.client_rect(), kGreen); };
-    w->on_mouse_down = [&](Window&, MouseEvent const& e) { presses += e.button == 1; };
+    probe(w).on_paint = [](Window& self, gfx::Dc& dc) { dc.fill_rect(self.client_rect(), kGreen); };
+    probe(w).on_mouse = [&](Window&, MouseEvent const& e) {
+        presses += e.action == MouseAction::Down && e.button == Button::Left;
+    };
     w->invalidate();
     click(w, 10, 10);
     settle();
-    EXPECT_TRUE(gfx::test::EveryPixel(screen->pixels(), "static_paint_hook", [&](int x, int y, COLORREF c) {
+    EXPECT_TRUE(gfx::test::EveryPixel(screen->pixels(), "static_listener_paint", [&](int x, int y, COLORREF c) {
         bool const inside = Rect{20, 20, 80, 80}.contains({x, y});
         return !inside || c == kGreen ? std::string() : Hex(kGreen);
     }));

@@ -55,24 +55,29 @@ TEST_F(InputTest, PressMoveAndReleaseReachTheWindowUnderThePointerInItsClientCoo
     EXPECT_EQ(points(main, WM_LBUTTONDOWN), (std::vector<Point>{Point{200, 100}}));
 }
 
-TEST_F(InputTest, TheHooksGetTheButtonNumberedOneLeftTwoRightThreeMiddle)
+TEST_F(InputTest, TheListenerGetsEachButtonAsTheDisplayNamedIt)
 {
     Window* a = child({10, 10, 60, 60}, kRed);
     std::vector<MouseEvent> downs, ups;
-    a->on_mouse_down = [&](Window&, MouseEvent const& e) { downs.push_back(e); };
-    a->on_mouse_up = [&](Window&, MouseEvent const& e) { ups.push_back(e); };
-    for (auto b : {display::Button::Left, display::Button::Right, display::Button::Middle}) {
+    probe(a).on_mouse = [&](Window&, MouseEvent const& e) {
+        if (e.action == MouseAction::Down)
+            downs.push_back(e);
+        if (e.action == MouseAction::Up)
+            ups.push_back(e);
+    };
+    Button const buttons[] = {Button::Left, Button::Right, Button::Middle};
+    for (Button const b : buttons) {
         screen->click(20, 20, b);
         screen->advance(1000);
     }
     settle();
     ASSERT_EQ(downs.size(), 3u);
     ASSERT_EQ(ups.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(downs[size_t(i)].button, i + 1);
-        EXPECT_EQ(ups[size_t(i)].button, i + 1);
-        EXPECT_EQ(downs[size_t(i)].x, 10);
-        EXPECT_EQ(downs[size_t(i)].y, 10);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(downs[i].button, buttons[i]);
+        EXPECT_EQ(ups[i].button, buttons[i]);
+        EXPECT_EQ(downs[i].x, 10);
+        EXPECT_EQ(downs[i].y, 10);
     }
 }
 
@@ -82,7 +87,10 @@ TEST_F(InputTest, AReleaseOutsideReachesOnlyAWindowThatCapturedTheMouse)
         log.clear();
         Window* a = child({10, 10, 60, 60}, kRed);
         if (capture)
-            a->on_mouse_down = [](Window& w, MouseEvent const&) { SetCapture(&w); };
+            probe(a).on_mouse = [](Window& w, MouseEvent const& e) {
+                if (e.action == MouseAction::Down)
+                    SetCapture(&w);
+            };
         screen->press(20, 20);
         screen->move(5, 5);
         screen->release(5, 5);
@@ -178,16 +186,18 @@ TEST_F(InputTest, QuickSecondPressesBecomeDoubleClicksOnlyForClassesThatAsk)
     }
 }
 
-TEST_F(InputTest, ADoubleClickGoesToItsOwnHookAndAThirdPressIsAPlainPress)
+TEST_F(InputTest, ADoubleClickGoesToItsOwnHandlerAndAThirdPressIsAPlainPress)
 {
     Window* w = child({10, 10, 60, 60}, kRed, 0, nullptr, "dblwindow");
     int downs = 0, doubles = 0, ups = 0;
-    w->on_mouse_down = [&](Window&, MouseEvent const&) { ++downs; };
-    w->on_double_click = [&](Window&, MouseEvent const& e) {
+    probe(w).on_mouse = [&](Window&, MouseEvent const& e) {
+        downs += e.action == MouseAction::Down;
+        ups += e.action == MouseAction::Up;
+        if (e.action != MouseAction::DoubleClick)
+            return;
         ++doubles;
-        EXPECT_EQ(e.button, 1);
+        EXPECT_EQ(e.button, Button::Left);
     };
-    w->on_mouse_up = [&](Window&, MouseEvent const&) { ++ups; };
     for (int i = 0; i < 3; ++i) {
         screen->click(30, 30);
         screen->advance(100);
@@ -266,7 +276,7 @@ TEST_F(InputTest, WithoutNavigationOrForAWindowThatWantsItTabIsAnOrdinaryKey)
     EXPECT_EQ(count(t1, WM_KEYDOWN), 1u);
 
     main->set_keyboard_navigation(true);
-    t1->message_hook = [](Window&, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    probe(t1).on_message = [](Window&, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (msg == WM_GETDLGCODE)
             return DLGC_WANTTAB;
         return std::nullopt;
@@ -294,8 +304,7 @@ TEST_F(InputTest, TheCursorFollowsTheWindowUnderThePointer)
 
 TEST_F(InputTest, AltF4AsksTheMainWindowToClose)
 {
-    main->message_hook = [this](Window& w, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
-        log.push_back({&w, msg, wp, lp});
+    probe(main).on_message = [](Window&, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
         return msg == WM_CLOSE ? std::optional<LRESULT>(0) : std::nullopt;
     };
     screen->key(VK_F4, display::ModAlt);
@@ -307,7 +316,9 @@ TEST_F(InputTest, AltF4AsksTheMainWindowToClose)
 TEST_F(InputTest, AWindowDestroyedInsideItsOwnPressGoesQuietly)
 {
     Window* w = child({10, 10, 60, 60}, kRed, WS_TABSTOP);
-    w->on_mouse_down = [](Window& self, MouseEvent const&) {
+    probe(w).on_mouse = [](Window& self, MouseEvent const& e) {
+        if (e.action != MouseAction::Down)
+            return;
         SetCapture(&self);
         DestroyWindow(&self);
     };

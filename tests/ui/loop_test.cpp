@@ -12,8 +12,7 @@ class LoopTest : public UiTest {};
 
 TEST_F(LoopTest, ARefusedCloseKeepsTheWindowAndTheLoopRunning)
 {
-    main->message_hook = [this](Window& w, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
-        log.push_back({&w, msg, wp, lp});
+    probe(main).on_message = [](Window&, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
         return msg == WM_CLOSE ? std::optional<LRESULT>(0) : std::nullopt;
     };
     screen->close();
@@ -71,7 +70,7 @@ TEST_F(LoopTest, TheLoopBlocksWithoutATimeoutWhenNothingIsPending)
 TEST_F(LoopTest, ATimerWakesTheLoopWhenDueAndOnlyThen)
 {
     std::vector<uint32_t> fired_at;
-    main->message_hook = [&](Window& w, UINT msg, WPARAM id, LPARAM) -> std::optional<LRESULT> {
+    probe(main).on_message = [&](Window& w, UINT msg, WPARAM id, LPARAM) -> std::optional<LRESULT> {
         if (msg == WM_TIMER && id == 7) {
             fired_at.push_back(screen->now_ms());
             if (fired_at.size() == 2) {

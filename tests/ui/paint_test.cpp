@@ -90,7 +90,7 @@ TEST_F(PaintTest, ARegionInvalidatedTwicePaintsOnceAndThenNotAgain)
     settle();
     log.clear();
     std::vector<Rect> clips;
-    w->on_paint_hook = [&](Window&, gfx::Dc& dc) { clips.push_back(dc.clip_logical()); };
+    probe(w).on_paint = [&](Window&, gfx::Dc& dc) { clips.push_back(dc.clip_logical()); };
     w->invalidate({0, 0, 5, 5});
     w->invalidate({10, 10, 20, 20});
     w->invalidate({0, 0, 5, 5});
@@ -105,7 +105,7 @@ TEST_F(PaintTest, ARegionInvalidatedTwicePaintsOnceAndThenNotAgain)
 TEST_F(PaintTest, APaintDrawsFromTheClientTopLeftAfterTheBackgroundIsErased)
 {
     Window* w = child(Rect::from_size(50, 50, 40, 30), kGreen, 0, nullptr, "window", WS_EX_CLIENTEDGE);
-    w->on_paint_hook = [](Window&, gfx::Dc& dc) { dc.set_pixel(0, 0, kRed); };
+    probe(w).on_paint = [](Window&, gfx::Dc& dc) { dc.set_pixel(0, 0, kRed); };
     settle();
     EXPECT_EQ(Hex(pixel(52, 52)), Hex(kRed));
     EXPECT_EQ(Hex(pixel(53, 52)), Hex(kGreen));
@@ -155,7 +155,7 @@ TEST_F(PaintTest, TheParentsBackgroundAndClientLandInAShiftedDcAtTheChildsPlace)
 {
     // The parent draws a mark at its client point (17, 18); a child at (15, 15) asks for
     // what lies under it, as a control with a see-through background does.
-    main->on_paint_hook = [](Window&, gfx::Dc& dc) { dc.fill_rect({17, 18, 19, 20}, kRed); };
+    probe(main).on_paint = [](Window&, gfx::Dc& dc) { dc.fill_rect({17, 18, 19, 20}, kRed); };
     Window* w = child(Rect::from_size(15, 15, 20, 20), kBlue);
     settle();
 
@@ -197,7 +197,7 @@ TEST_F(PaintTest, DoubleBufferedPaintGoesOffScreenWithTheSamePixels)
     (void)upper;
     w->set_double_buffered(true);
     gfx::Bitmap* target = nullptr;
-    w->on_paint_hook = [&](Window&, gfx::Dc& dc) {
+    probe(w).on_paint = [&](Window&, gfx::Dc& dc) {
         target = dc.target();
         dc.fill_rect({20, 20, 30, 30}, kYellow);   // partly under the sibling above
     };

@@ -38,7 +38,7 @@ protected:
     TrackBarTest()
     {
         InitCommonControlsEx();
-        main->message_hook = [this](Window&, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+        probe(main).on_message = [this](Window&, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
             if ((msg == WM_VSCROLL || msg == WM_HSCROLL) && WindowFromLParam(lp) == bar)
                 reports.push_back({msg, LOWORD(wp), HIWORD(wp), int(bar->send(TBM_GETPOS))});
             return std::nullopt;
@@ -255,7 +255,7 @@ TEST_F(TrackBarTest, AHorizontalBarReportsAsHorizontalScrolling)
 TEST_F(TrackBarTest, ATransparentBarShowsItsParentsPaintingAroundTheChannelAndTheThumb)
 {
     // The parent paints stripes; the bar must show them at their own place, not shifted.
-    main->on_paint_hook = [](Window&, gfx::Dc& dc) {
+    probe(main).on_paint = [](Window&, gfx::Dc& dc) {
         for (int y = 0; y < 215; y += 4)
             dc.fill_rect({0, y, 360, y + 2}, kBlue);
     };

@@ -1,4 +1,4 @@
-// Windows: classes, frames and client areas, text, the message hook, named messages,
+// Windows: classes, frames and client areas, text, the listener's messages, named messages,
 // destruction.
 
 #include "tests/ui/ui_fixture.h"
@@ -117,7 +117,7 @@ TEST_F(WindowTest, TextGoesThroughSetTextAndGetText)
 TEST_F(WindowTest, AMessageHookAnswersInTheWindowProceduresPlace)
 {
     Window* w = child({}, kRed);
-    w->message_hook = [](Window&, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    probe(w).on_message = [](Window&, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (msg == WM_SETTEXT)
             return 0;    // swallowed: the text stays
         return std::nullopt;

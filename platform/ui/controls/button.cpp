@@ -60,7 +60,7 @@ void PushButton::end_press()
 
 void PushButton::on_mouse(MouseEvent const& e)
 {
-    if (e.button != 1 && e.action != MouseAction::Move)
+    if (e.button != Button::Left && e.action != MouseAction::Move)
         return;
     bool const inside = client_rect().contains({e.x, e.y});
     switch (e.action) {

@@ -400,7 +400,7 @@ void EditControl::on_paint(gfx::Dc& dc)
 
 void EditControl::on_mouse(MouseEvent const& e)
 {
-    if (e.button != 1 && !(e.action == MouseAction::Move && m_dragging))
+    if (e.button != Button::Left && !(e.action == MouseAction::Move && m_dragging))
         return;
     switch (e.action) {
     case MouseAction::Down: {

@@ -7,7 +7,7 @@
 //
 // Without SS_NOTIFY the control lets the mouse through to what lies below it, as a caption
 // does; with it the control takes mouse input, and a quick second click is a double-click.
-// A paint hook installed on the window replaces the caption drawing (a component drawing its
+// A listener that paints replaces the caption drawing (a component drawing its
 // own picture in a static control), while the background is still erased first.
 //
 // The SS_* styles are in platform/ui/styles.h.

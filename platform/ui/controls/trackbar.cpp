@@ -199,7 +199,7 @@ void TrackBar::on_mouse(MouseEvent const& e)
     switch (e.action) {
     case MouseAction::Down:
     case MouseAction::DoubleClick: {
-        if (e.button != 1 || m_mode != Mode::Idle)
+        if (e.button != Button::Left || m_mode != Mode::Idle)
             return;
         Rect const thumb = thumb_rect();
         SetCapture(this);
@@ -225,7 +225,7 @@ void TrackBar::on_mouse(MouseEvent const& e)
         }
         return;
     case MouseAction::Up:
-        if (e.button == 1)
+        if (e.button == Button::Left)
             finish(true);
         return;
     case MouseAction::Wheel: {
