@@ -121,10 +121,6 @@ public:
     {
         return false;
     }
-
-    // The box the window system shows while it has none of its own making: a caption, a text
-    // and an OK button, returning once dismissed. The default shows nothing.
-    virtual void message_box(std::string const& /*caption_utf8*/, std::string const& /*text_utf8*/) {}
 };
 
 }

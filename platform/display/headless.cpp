@@ -122,11 +122,6 @@ void HeadlessDisplay::set_clipboard_text(std::string const& utf8)
     m_clipboard_writes.push_back(utf8);
 }
 
-void HeadlessDisplay::message_box(std::string const& caption_utf8, std::string const& text_utf8)
-{
-    m_boxes.push_back({caption_utf8, text_utf8});
-}
-
 void HeadlessDisplay::push(Event event)
 {
     event.time_ms = m_now;

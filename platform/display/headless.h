@@ -1,6 +1,6 @@
 #pragma once
 // A display without a screen, for tests and tools: it keeps each window's presented pixels in
-// memory, takes synthetic input, records message boxes and clipboard writes, and runs on a fake
+// memory, takes synthetic input, records clipboard writes, and runs on a fake
 // clock that only the test advances.
 //
 // The pixels are updated only inside each presented changed rectangle, so a test sees what
@@ -38,7 +38,6 @@ public:
     void set_clipboard_text(std::string const& utf8) override;
     std::string clipboard_text() override { return m_clipboard; }
     void set_primary_text(std::string const& utf8) override { m_primary = utf8; }
-    void message_box(std::string const& caption_utf8, std::string const& text_utf8) override;
 
     // The windows as the window system opened them, and the pixels presented to each.
     struct Window {
@@ -83,11 +82,6 @@ public:
 
     void advance(uint32_t ms) { m_now += ms; }
 
-    struct MessageBoxRecord {
-        std::string caption;
-        std::string text;
-    };
-    std::vector<MessageBoxRecord> const& message_boxes() const { return m_boxes; }
     std::vector<std::string> const& clipboard_writes() const { return m_clipboard_writes; }
     std::string const& primary_text() const { return m_primary; }
 
@@ -105,7 +99,6 @@ private:
     std::string m_clipboard;
     std::string m_primary;
     std::vector<std::string> m_clipboard_writes;
-    std::vector<MessageBoxRecord> m_boxes;
     std::deque<Event> m_queue;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/charset.h"
 #include "platform/ui/internal.h"
+#include "platform/ui/message_box.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,12 +12,6 @@ namespace ui {
 namespace {
 
 Application* g_current = nullptr;
-
-// The character set that reads the bytes of a code page.
-uint8_t charset_of(int code_page)
-{
-    return code_page == 1251 ? gfx::RUSSIAN_CHARSET : gfx::ANSI_CHARSET;
-}
 
 bool fire_due_timers(Application::Impl& a)
 {
@@ -283,11 +278,11 @@ bool Application::run_until_idle(int max_rounds)
     return false;
 }
 
-void Application::round()
+void Application::round(Window const* modal)
 {
     Impl& a = *m;
     pump();
-    if (a.terminated || work_pending(a))
+    if (a.terminated || work_pending(a) || (modal && !IsWindow(modal)))
         return;
     // Nothing to do: sleep in the display until input arrives or a timer is due.
     if (std::optional<display::Event> e = a.display->wait_event(next_timer_wait(a)))
@@ -309,7 +304,7 @@ bool Application::run_modal(Window& window)
     if (disable)
         owner->enable(false);
     while (IsWindow(&window) && !m->terminated)
-        round();
+        round(&window);
     if (disable && IsWindow(owner))
         owner->enable(true);
     return !IsWindow(&window);
@@ -346,10 +341,15 @@ Window* shown_in(Application::Impl& a, display::WindowId id)
     return nullptr;
 }
 
+uint8_t charset_of_code_page(int code_page)
+{
+    return code_page == 1251 ? gfx::RUSSIAN_CHARSET : gfx::ANSI_CHARSET;
+}
+
 std::string display_text(std::string_view bytes)
 {
     Application::Impl* a = app_or_null();
-    return gfx::AnsiToUtf8(bytes, charset_of(a ? a->code_page : kDefaultCodePage));
+    return gfx::AnsiToUtf8(bytes, charset_of_code_page(a ? a->code_page : kDefaultCodePage));
 }
 
 void close_display(Window& top)
@@ -421,7 +421,7 @@ int GetSystemMetrics(int index)
     }
 }
 
-int MessageBoxA(Window* owner, char const* text, char const* caption, UINT)
+int MessageBoxA(Window* owner, char const* text, char const* caption, UINT type)
 {
     Application::Impl* a = app_or_null();
     if (!a)
@@ -431,9 +431,9 @@ int MessageBoxA(Window* owner, char const* text, char const* caption, UINT)
     std::string_view const text_bytes = text ? text : "";
     Window* const top = IsWindow(owner) ? owner->top_level() : nullptr;
     display::WindowId const owner_id = top ? state(*top).display_id : display::NoWindow;
-    if (!a->display->native_message_box(owner_id, caption_bytes, text_bytes, a->code_page))
-        a->display->message_box(display_text(caption_bytes), display_text(text_bytes));
-    return IDOK;
+    if (a->display->native_message_box(owner_id, caption_bytes, text_bytes, a->code_page))
+        return IDOK;
+    return ShowMessageBox(top, text_bytes, caption_bytes, type);
 }
 
 void SetClipboardText(std::string const& utf8)

@@ -71,7 +71,9 @@ public:
     Impl& impl() { return *m; }
 
 private:
-    void round();   // one round of the loop, then a wait while nothing is pending
+    // One round of the loop, then a wait while nothing is pending and the modal window (if
+    // any) is still there: a box dismissed within the round ends the loop without more input.
+    void round(Window const* modal = nullptr);
     std::unique_ptr<Impl> m;
 };
 
@@ -84,8 +86,8 @@ int GetSystemMetrics(int index);
 uint32_t GetDoubleClickTime();
 
 // A modal box with a caption, a text and an OK button. The texts are bytes in the application's
-// code page: a display with a box of its own gets them as they are, any other their UTF-8.
-// Answers IDOK, or 0 without an application.
+// code page: a display with a box of its own gets them as they are; on any other the window
+// system shows its own box (platform/ui/message_box.h). Answers IDOK, or 0 without an application.
 int MessageBoxA(Window* owner, char const* text, char const* caption, UINT type);
 
 // The display's clipboard, as UTF-8.

@@ -176,6 +176,8 @@ void close_display(Window& top);
 std::vector<Window*> top_level_windows(Application::Impl& a);
 // The top-level window that the display's window id shows, or null.
 Window* shown_in(Application::Impl& a, display::WindowId id);
+// The character set that reads the bytes of a code page.
+uint8_t charset_of_code_page(int code_page);
 // Program text, in the application's code page, as the display's UTF-8.
 std::string display_text(std::string_view bytes);
 

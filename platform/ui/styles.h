@@ -1,6 +1,6 @@
 #pragma once
-// Window, extended-window, class and static-control styles, with the window system's bit values.
-// The other controls' styles (ES_*, TBS_*) live with their controls.
+// Window, extended-window, class, static-control and push-button styles, with the window system's
+// bit values. The other controls' styles (ES_*, TBS_*) live with their controls.
 
 #include <cstdint>
 
@@ -63,5 +63,10 @@ inline constexpr uint32_t SS_NOPREFIX = 0x0080;
 inline constexpr uint32_t SS_NOTIFY = 0x0100;            // mouse input and double-clicks reach the control
 inline constexpr uint32_t SS_CENTERIMAGE = 0x0200;
 inline constexpr uint32_t SS_SUNKEN = 0x1000;
+
+// Push-button styles.
+inline constexpr uint32_t BS_PUSHBUTTON = 0x0000;
+inline constexpr uint32_t BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr uint32_t BS_TYPEMASK = 0x000F;
 
 }

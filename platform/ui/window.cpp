@@ -30,6 +30,15 @@ std::map<std::string, WindowClass>& class_registry()
     return registry;
 }
 
+// Whether w is root or lies among its children, however deep.
+bool in_tree(Window const* root, Window const* w)
+{
+    for (; w; w = state(*w).parent)
+        if (w == root)
+            return true;
+    return false;
+}
+
 // Takes the window's owning pointer out of whatever list holds it.
 std::unique_ptr<Window> detach(Window& w)
 {
@@ -170,10 +179,11 @@ void Window::set_style(uint32_t style)
     Rect const before = surface_rect(*this);
     m->style = style;
     send(WM_STYLECHANGED, WPARAM(GWL_STYLE), 0);
-    // A window that can no longer take input gives up the focus and the capture.
-    if ((!enabled() || !visible()) && contains(this, GetFocus()))
+    // A window that can no longer take input gives up the focus and the capture, with its
+    // children; the windows it owns keep theirs (a modal box over its disabled owner).
+    if ((!enabled() || !visible()) && in_tree(this, GetFocus()))
         SetFocus(nullptr);
-    if ((!enabled() || !visible()) && contains(this, GetCapture()))
+    if ((!enabled() || !visible()) && in_tree(this, GetCapture()))
         ReleaseCapture();
     if ((old ^ style) & WS_DISABLED)
         send(WM_ENABLE, enabled() ? 1 : 0);

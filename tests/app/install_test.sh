@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch folder and checks that exactly the program, its desktop
-# entry and its three theme icons arrive, each where the desktop looks for it.
+# entry, its three theme icons, its AppStream metainfo and its manual page arrive, each where the
+# desktop, a software centre or man looks for it: install_test.sh BUILD APP_ID
 set -euo pipefail
 build=$1
+app_id=$2
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
@@ -13,7 +15,9 @@ expected=$(printf '%s\n' \
   usr/share/applications/chromoring.desktop \
   usr/share/icons/hicolor/16x16/apps/chromoring.png \
   usr/share/icons/hicolor/32x32/apps/chromoring.png \
-  usr/share/icons/hicolor/48x48/apps/chromoring.png | sort)
+  usr/share/icons/hicolor/48x48/apps/chromoring.png \
+  "usr/share/metainfo/$app_id.metainfo.xml" \
+  usr/share/man/man1/chromoring.1.gz | sort)
 if [ "$actual" != "$expected" ]; then
   echo "install_test: the installed files differ from what belongs in place" >&2
   diff <(echo "$expected") <(echo "$actual") >&2 || true
@@ -25,4 +29,6 @@ for size in 16 32 48; do
   [ "$geometry" = "${size}x${size}" ] || { echo "install_test: the ${size}px icon is $geometry" >&2; exit 1; }
 done
 desktop-file-validate "$stage/usr/share/applications/chromoring.desktop"
+man -l "$stage/usr/share/man/man1/chromoring.1.gz" | grep -q '/ih' ||
+  { echo "install_test: the manual page does not read or does not tell of /ih" >&2; exit 1; }
 echo "install_test: ok"

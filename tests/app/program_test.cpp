@@ -36,7 +36,6 @@ public:
     {
         return m_d.native_message_box(owner, caption, text, code_page);
     }
-    void message_box(std::string const& caption, std::string const& text) override { m_d.message_box(caption, text); }
 
 private:
     display::HeadlessDisplay& m_d;
@@ -45,7 +44,8 @@ private:
 struct Outcome {
     int exit_code = -1;
     int displays_opened = 0;
-    bool window_opened = false;
+    bool window_opened = false;       // a main window, not a box
+    std::vector<std::string> boxes;   // the titles of the dialog windows shown
     std::string errors;
 };
 
@@ -57,7 +57,12 @@ Outcome RunWith(std::vector<char const*> args, display::HeadlessDisplay& screen)
     args.insert(args.begin(), "chromoring");
     int closes = 0;
     screen.on_starved = [&run, &closes](display::HeadlessDisplay& d) {
-        run.window_opened = run.window_opened || d.window_open();
+        for (display::WindowId id : d.open_windows()) {
+            if (d.window(id).kind == display::WindowSpec::Kind::Dialog)
+                run.boxes.push_back(d.window(id).title);
+            else
+                run.window_opened = true;
+        }
         if (closes++ < 3)   // then the headless loop throws rather than wait for ever
             d.close();
     };
@@ -76,12 +81,8 @@ TEST(Program, InfoSwitchShowsTheBoxAloneAndEndsWithZero)
     Outcome const run = RunWith({"/ih"}, screen);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_FALSE(run.window_opened);
-    EXPECT_EQ(screen.current_window(), display::NoWindow) << "no window of any kind was opened";
-    ASSERT_EQ(screen.message_boxes().size(), 1u);
-    EXPECT_EQ(screen.message_boxes()[0].caption, "Kavlet Info");
-    // The Windows-1251 bytes of the source arrive at the display as this UTF-8 text.
-    EXPECT_EQ(screen.message_boxes()[0].text, "\xD0\xA1\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB0\xD0\xBD\xD0\xBE "
-                                              "\xD0\xB2 Kavlet.");   // "Сделано в Kavlet."
+    EXPECT_EQ(run.boxes, std::vector<std::string>{"Kavlet Info"}) << "the box alone, closed by its window's close";
+    EXPECT_EQ(screen.open_windows().size(), 0u);
     EXPECT_EQ(run.errors, "");
 }
 
@@ -109,7 +110,7 @@ TEST(Program, OnlyAFirstArgumentOfExactlyTheSwitchShowsTheBox)
         display::HeadlessDisplay screen;
         Outcome const run = RunWith(c.args, screen);
         EXPECT_EQ(run.exit_code, 0);
-        EXPECT_EQ(screen.message_boxes().size(), c.box ? 1u : 0u);
+        EXPECT_EQ(run.boxes.size(), c.box ? 1u : 0u);
         EXPECT_EQ(run.window_opened, !c.box);
         EXPECT_EQ(run.displays_opened, 1);
     }

@@ -6,7 +6,8 @@
 //                              "char CODE"), until the form is closed; exits 0 then.
 //                              Ctrl+C puts "probe clipboard" on the clipboard; Ctrl+V prints
 //                              "paste TEXT" with what the clipboard holds
-//   ui_e2e_probe --box         shows a message box before any window exists, exits 0 once dismissed
+//   ui_e2e_probe --box         shows the window system's message box before any window exists,
+//                              exits 0 once dismissed
 //   ui_e2e_probe --close WID   asks the X window WID to close the way a window manager's close
 //                              button does (WM_DELETE_WINDOW), and exits
 //   ui_e2e_probe --screen-saver  sets the X server's screen saver to start after a second
@@ -14,6 +15,7 @@
 //                              and puts the screen saver back as it was
 #include "platform/display/factory.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controls/controls.h"
 #include "platform/ui/window.h"
 
 #include <X11/Xlib.h>
@@ -130,6 +132,16 @@ struct ChildProbe : ui::WindowListener {
     }
 };
 
+// The same road as the program's information switch: no window exists yet.
+int ShowBox(std::unique_ptr<display::Display> screen)
+{
+    ui::Application app(std::move(screen));
+    app.set_code_page(1251);
+    ui::InitCommonControlsEx();
+    ui::MessageBoxA(nullptr, "\xD1\xE4\xE5\xEB\xE0\xED\xEE \xE2 Kavlet.", "Chromoring box test", 0);
+    return 0;
+}
+
 int RunForm(std::unique_ptr<display::Display> screen)
 {
     ui::Application app(std::move(screen));
@@ -173,10 +185,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ui_e2e_probe: %s\n", error.c_str());
         return 1;
     }
-    if (box) {
-        // The same road as the program's information switch: no window exists yet.
-        screen->message_box("Chromoring box test", "\xD0\xA1\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB0\xD0\xBD\xD0\xBE \xD0\xB2 Kavlet.");
-        return 0;
-    }
-    return RunForm(std::move(screen));
+    return box ? ShowBox(std::move(screen)) : RunForm(std::move(screen));
 }

@@ -4,8 +4,8 @@
 #                it, passes clicks and keys to its child, shows the child's pixels, lets the
 #                screen saver start, and ends with code 0 on a close request
 #   alt-f4       Alt+F4 is a close request too, with no window manager to turn it into one
-#   box          a message box shown before any window exists draws its text (in the C
-#                locale too) and returns once dismissed with Return; TERM ends it too
+#   box          the window system's message box shown before any window exists draws its
+#                text (in the C locale too) and returns once dismissed with Return; TERM ends it too
 #   no-display   without a display the probe says so in one line and exits non-zero
 #   server-lost  killing the X server under the waiting probe ends it at once, in one line
 set -uo pipefail
@@ -140,16 +140,16 @@ check_box() {
     wait_until_viewable "$wid"
     local x y w h
     read -r x y w h <<<"$(client_geometry "$wid")"
-    # The text sits in the upper half, light on the box's dark face: some of its pixels must be
-    # lit. The box draws when it is first exposed, a moment after it is mapped.
-    local shot=$E2E_TMP/box.png lit deadline=$((SECONDS + 10))
+    # The text sits in the upper half, dark on the box's light face: some of its pixels must be
+    # dark. The box draws with its first frame, a moment after it is mapped.
+    local shot=$E2E_TMP/box.png dark deadline=$((SECONDS + 10))
     while :; do
         screenshot "$shot"
-        lit=$(convert "$shot" -crop "${w}x$((h / 2))+$x+$y" +repage -colorspace Gray -threshold 60% -format '%[fx:mean]' info:)
-        awk -v m="$lit" 'BEGIN { exit !(m > 0.005) }' && break
+        dark=$(convert "$shot" -crop "${w}x$((h / 2))+$x+$y" +repage -colorspace Gray -threshold 40% -negate -format '%[fx:mean]' info:)
+        awk -v m="$dark" 'BEGIN { exit !(m > 0.005) }' && break
         [ $SECONDS -lt $deadline ] || {
             cp "$shot" "${CHROMORING_ARTIFACTS:-$E2E_TMP}/window_test_box.png" 2>/dev/null
-            fail "the message box shows no text (lit share $lit)"; }
+            fail "the message box shows no text (dark share $dark)"; }
         sleep 0.1
     done
     # Return until the box is gone: a key sent while the box is still settling may be lost.

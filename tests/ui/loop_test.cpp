@@ -157,30 +157,20 @@ public:
     std::tuple<display::WindowId, std::string, std::string, int> asked;
 };
 
-TEST(MessageBox, TheDisplaysOwnBoxGetsTheBytesElseTheirUtf8)
+TEST(MessageBox, ADisplayWithABoxOfItsOwnGetsTheBytesAsTheyAre)
 {
     // "Сделано в Kavlet." in Windows-1251.
     char const text[] = "\xD1\xE4\xE5\xEB\xE0\xED\xEE \xE2 Kavlet.";
-    {
-        auto owned = std::make_unique<NativeBoxDisplay>();
-        NativeBoxDisplay& screen = *owned;
-        Application app(std::move(owned));
-        app.set_code_page(1251);
-        Window* owner = CreateWindowEx(0, "window", "Owner", WS_CAPTION | WS_VISIBLE, {0, 0, 100, 100}, nullptr);
-        Window* child = CreateWindowEx(0, "window", "", WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, owner);
-        EXPECT_EQ(MessageBoxA(child, text, "Kavlet Info", MB_OK), IDOK);
-        EXPECT_EQ(screen.asked, std::make_tuple(screen.current_window(), std::string("Kavlet Info"),
-                                                std::string(text), 1251));
-        EXPECT_TRUE(screen.message_boxes().empty());
-    }
-    auto owned = std::make_unique<display::HeadlessDisplay>();
-    display::HeadlessDisplay& screen = *owned;
+    auto owned = std::make_unique<NativeBoxDisplay>();
+    NativeBoxDisplay& screen = *owned;
     Application app(std::move(owned));
     app.set_code_page(1251);
-    EXPECT_EQ(MessageBoxA(nullptr, text, "Kavlet Info", MB_OK), IDOK);
-    ASSERT_EQ(screen.message_boxes().size(), 1u);
-    EXPECT_EQ(screen.message_boxes()[0].caption, "Kavlet Info");
-    EXPECT_EQ(screen.message_boxes()[0].text, "\xD0\xA1\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB0\xD0\xBD\xD0\xBE \xD0\xB2 Kavlet.");
+    Window* owner = CreateWindowEx(0, "window", "Owner", WS_CAPTION | WS_VISIBLE, {0, 0, 100, 100}, nullptr);
+    Window* child = CreateWindowEx(0, "window", "", WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, owner);
+    EXPECT_EQ(MessageBoxA(child, text, "Kavlet Info", MB_OK), IDOK);
+    EXPECT_EQ(screen.asked, std::make_tuple(screen.current_window(), std::string("Kavlet Info"),
+                                            std::string(text), 1251));
+    EXPECT_EQ(screen.open_windows().size(), 1u) << "the window system made no box of its own";
 }
 
 }

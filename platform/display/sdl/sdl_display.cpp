@@ -6,13 +6,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
-
-#include <langinfo.h>
 
 namespace display {
 
@@ -62,40 +59,6 @@ std::optional<Button> ButtonOf(uint8_t sdl_button)
     default: return std::nullopt;   // side buttons: the window system has no message for them
     }
 }
-
-// SDL's X11 message box draws with the character set of the environment's locale, which it
-// sets up itself; in the plain C locale it draws no text at all, not even the ASCII part.
-// Where the environment names no UTF-8 locale, the box is shown under C.UTF-8 instead.
-class Utf8LocaleForBox {
-public:
-    Utf8LocaleForBox()
-    {
-        std::string const current = std::setlocale(LC_CTYPE, nullptr);
-        bool const utf8 = std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-        std::setlocale(LC_CTYPE, current.c_str());
-        if (utf8)
-            return;
-        m_changed = true;
-        if (char const* all = std::getenv("LC_ALL"))
-            m_saved = all;
-        setenv("LC_ALL", "C.UTF-8", 1);
-    }
-    ~Utf8LocaleForBox()
-    {
-        if (!m_changed)
-            return;
-        if (m_saved)
-            setenv("LC_ALL", m_saved->c_str(), 1);
-        else
-            unsetenv("LC_ALL");
-    }
-    Utf8LocaleForBox(Utf8LocaleForBox const&) = delete;
-    Utf8LocaleForBox& operator=(Utf8LocaleForBox const&) = delete;
-
-private:
-    bool m_changed = false;
-    std::optional<std::string> m_saved;
-};
 
 // An event with the modifiers held now: every event carries them, so that a focus change or
 // a window event never looks like a release of Shift or Ctrl.
@@ -425,25 +388,6 @@ std::string SdlDisplay::clipboard_text()
     std::string result = text ? text : "";
     SDL_free(text);
     return result;
-}
-
-void SdlDisplay::message_box(std::string const& caption_utf8, std::string const& text_utf8)
-{
-    SDL_MessageBoxButtonData button{};
-    button.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    button.buttonid = 1;
-    button.text = "OK";
-
-    SDL_MessageBoxData box{};
-    box.flags = 0;   // no icon: the box is a plain notice
-    box.window = m_shown ? m_window.get() : nullptr;
-    box.title = caption_utf8.c_str();
-    box.message = text_utf8.c_str();
-    box.numbuttons = 1;
-    box.buttons = &button;
-    int pressed = 0;
-    Utf8LocaleForBox const locale;
-    SDL_ShowMessageBox(&box, &pressed);
 }
 
 std::unique_ptr<Display> OpenSdlDisplay(std::string& error)

@@ -41,7 +41,6 @@ public:
     void set_clipboard_text(std::string const& utf8) override;
     std::string clipboard_text() override;
 
-    void message_box(std::string const& caption_utf8, std::string const& text_utf8) override;
 
 private:
     SdlDisplay() = default;

@@ -10,6 +10,8 @@
 // held, the button looks pressed only while the pointer is over it, and a release outside does
 // nothing. Space pressed and released, or Enter, click it as well. Each click tells the parent
 // with WM_COMMAND: wParam MAKEWPARAM(id, BN_CLICKED), lParam the button.
+//
+// The BS_* styles are in platform/ui/styles.h.
 
 #include "platform/ui/controls/controls.h"
 
@@ -18,11 +20,6 @@
 namespace ui {
 
 inline constexpr char BUTTON_CLASS[] = "BUTTON";
-
-// Button styles.
-inline constexpr uint32_t BS_PUSHBUTTON = 0x0000;
-inline constexpr uint32_t BS_DEFPUSHBUTTON = 0x0001;
-inline constexpr uint32_t BS_TYPEMASK = 0x000F;
 
 // Button messages.
 inline constexpr UINT BM_GETSTATE = 0x00F2;   // answers BST_* bits

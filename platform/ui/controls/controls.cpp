@@ -6,6 +6,7 @@
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/static.h"
 #include "platform/ui/controls/trackbar.h"
+#include "platform/ui/text_layout.h"
 
 namespace ui {
 
@@ -30,8 +31,7 @@ gfx::Font const& TextControl::text_font() const
 {
     if (font())
         return *font();
-    static std::shared_ptr<gfx::Font const> const system_font = gfx::Font::get({"MS Sans Serif", 8});
-    return *system_font;
+    return *DialogFont();
 }
 
 COLORREF TextControl::drawn_text_color() const

@@ -1,5 +1,7 @@
 #include "platform/ui/controls/static.h"
 
+#include "platform/ui/text_layout.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,53 +35,6 @@ Caption strip_prefixes(std::string_view raw, bool prefixes)
     return c;
 }
 
-struct Line {
-    size_t begin = 0;
-    size_t end = 0;
-};
-
-// Lines end at line feeds (a carriage return before one belongs to the break). With wrapping,
-// a line also ends before the word that would make it wider than width; a word wider than
-// width on its own takes a line to itself and is clipped. The spaces where a line was broken
-// start no line.
-std::vector<Line> break_lines(gfx::Font const& font, std::string_view text, int width, bool wrap)
-{
-    std::vector<Line> lines;
-    size_t p = 0;
-    while (true) {
-        size_t q = text.find('\n', p);
-        bool const last = q == std::string_view::npos;
-        if (last)
-            q = text.size();
-        size_t const end_of_paragraph = q > p && text[q - 1] == '\r' ? q - 1 : q;
-        size_t start = p;
-        do {
-            size_t end = end_of_paragraph;
-            if (wrap) {
-                end = start;
-                for (size_t i = start; i < end_of_paragraph;) {
-                    size_t j = i;
-                    while (j < end_of_paragraph && text[j] == ' ')
-                        ++j;
-                    while (j < end_of_paragraph && text[j] != ' ')
-                        ++j;
-                    if (end != start && font.text_extent(text.substr(start, j - start)).width > width)
-                        break;
-                    end = i = j;
-                }
-            }
-            lines.push_back({start, end});
-            start = end;
-            while (start < end_of_paragraph && text[start] == ' ')
-                ++start;
-        } while (start < end_of_paragraph);
-        if (last)
-            break;
-        p = q + 1;
-    }
-    return lines;
-}
-
 }
 
 bool StaticControl::wants_double_clicks() const { return (style() & SS_NOTIFY) && Window::wants_double_clicks(); }
@@ -106,7 +61,7 @@ void StaticControl::on_paint(gfx::Dc& dc)
     std::string_view const shown = caption.text;
 
     int y = 0;
-    for (Line const line : break_lines(font, shown, client.width, wrap)) {
+    for (TextLine const line : BreakTextLines(font, shown, client.width, wrap)) {
         if (y >= client.height)
             break;
         std::string_view const part = shown.substr(line.begin, line.end - line.begin);
