@@ -11,7 +11,6 @@
 #include "platform/display/x11/surface.h"
 
 #include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,14 +42,6 @@ public:
     void set_clipboard_text(std::string const& utf8) override;
     std::string clipboard_text() override;
     void set_primary_text(std::string const& utf8) override;
-
-    // Until the window system draws its own box, one shown by another display stands in.
-    void message_box(std::string const& caption_utf8, std::string const& text_utf8) override
-    {
-        if (m_box)
-            m_box(caption_utf8, text_utf8);
-    }
-    std::function<void(std::string const&, std::string const&)> m_box;
 
 private:
     struct Window {
