@@ -20,9 +20,12 @@ constexpr uint32_t kExStyle = WS_EX_DLGMODALFRAME;
 constexpr uint32_t kTextStyle = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
 constexpr uint32_t kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
 
-class BoxWindow : public Window {
+// The box listens to its button for Escape, a dialog's cancel wherever the focus is.
+class BoxWindow : public Window, private WindowListener {
 public:
     int* answer = nullptr;   // where the answer goes: the box itself is gone once it is known
+
+    void listen_to(Window& control) { control.set_listener(this); }
 
 protected:
     LRESULT wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam) override
@@ -46,6 +49,12 @@ protected:
     }
 
 private:
+    void key(Window&, KeyEvent const& e) override
+    {
+        if (e.down && e.vk == VK_ESCAPE)
+            dismiss();
+    }
+
     // With only an OK button, every way out answers OK.
     void dismiss()
     {
@@ -94,12 +103,7 @@ BoxWindow& make_box(Window* owner, std::string_view text, std::string_view capti
     Window* ok = CreateWindowEx(0, "BUTTON", "OK", kButtonStyle, l.button, box, IDOK);
     label->set_font(font, false);
     ok->set_font(font, false);
-    // Escape is the box's, as a dialog's cancel, wherever the focus is.
-    ok->message_hook = [box](Window&, UINT msg, WPARAM wparam, LPARAM lparam) -> std::optional<LRESULT> {
-        if (msg == WM_KEYDOWN && wparam == VK_ESCAPE)
-            return box->send(msg, wparam, lparam);
-        return std::nullopt;
-    };
+    box->listen_to(*ok);
     box->show();
     SetFocus(ok);
     return *box;

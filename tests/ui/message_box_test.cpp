@@ -221,8 +221,11 @@ TEST_F(MessageBoxTest, ItsOwnerTakesNoInputUntilItIsDismissed)
 {
     Window* owner = CreateWindowEx(0, "window", "Owner", WS_CAPTION | WS_VISIBLE, Rect::from_size(50, 50, 300, 200),
                                    nullptr);
-    int presses = 0;
-    owner->on_mouse_down = [&](Window&, MouseEvent const&) { ++presses; };
+    struct Presses : WindowListener {
+        int count = 0;
+        void mouse_down(Window&, MouseEvent const&) override { ++count; }
+    } presses;
+    owner->set_listener(&presses);
     app->run_until_idle();
     display::WindowId const owner_id = screen->current_window();
     Run const run = show(
@@ -235,11 +238,12 @@ TEST_F(MessageBoxTest, ItsOwnerTakesNoInputUntilItIsDismissed)
         },
         [&](Window&) { screen->key(VK_RETURN); }, owner);
     EXPECT_TRUE(run.dismissed);
-    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(presses.count, 0);
     EXPECT_TRUE(owner->enabled());
     screen->click(20, 20);
     app->run_until_idle();
-    EXPECT_EQ(presses, 1) << "the owner takes input again";
+    EXPECT_EQ(presses.count, 1) << "the owner takes input again";
+    owner->set_listener(nullptr);
 }
 
 }
