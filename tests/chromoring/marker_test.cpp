@@ -81,7 +81,9 @@ struct MarkerCase {
     std::vector<Probe> probes;
 };
 
-TEST(Marker, PixelsOfTheOutlineRingAndHueLineInBothModes)
+// The probes lie where cairo's anti-aliased pens give full coverage; GDI+ under Wine draws
+// aliased lines whose end and edge pixels fall elsewhere.
+TEST(MarkerCairoPixels, PixelsOfTheOutlineRingAndHueLineInBothModes)
 {
     MarkerCase const cases[] = {
         {"wheel_start", false, 180, 128,
@@ -112,7 +114,7 @@ TEST(Marker, PixelsOfTheOutlineRingAndHueLineInBothModes)
     }
 }
 
-TEST(Marker, TheHueLineRunsFromTheCentreToItsEnd)
+TEST(MarkerCairoPixels, TheHueLineRunsFromTheCentreToItsEnd)
 {
     for (int hue : {1, 45, 100, 135, 200, 338}) {
         gfx::Bitmap frame(150, 150);

@@ -274,7 +274,11 @@ int ExpectedPaletteGrey(int diameter, int x, int y)
     return away > 0.1 ? s.grey : -1;
 }
 
-TEST_F(DiscTest, PaletteSectorsAreExactGreysInTheirOrder)
+// Exact greys up to a tenth of a pixel from each border: cairo's arcs; GDI+ under Wine flattens
+// the slivers' arcs and fills by its own rules, a pixel or so off near the rim.
+using DiscCairoPixels = DiscTest;
+
+TEST_F(DiscCairoPixels, PaletteSectorsAreExactGreysInTheirOrder)
 {
     pattern_parent();
     for (int diameter : {150, 100, 50}) {

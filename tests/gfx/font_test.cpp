@@ -95,7 +95,7 @@ Bitmap Written(Font const& font, std::string_view text, int width, int height)
     return b;
 }
 
-TEST(Font, TextIsDrawnAntiAliasedInsideItsCellAndInsideTheClip)
+TEST(Font, TextIsDrawnInsideItsCellAndInsideTheClip)
 {
     auto const font = Font::get({"MS Sans Serif", 12, 0, DEFAULT_CHARSET});
     Size const cell = font->text_extent("Hello");
@@ -105,7 +105,7 @@ TEST(Font, TextIsDrawnAntiAliasedInsideItsCellAndInsideTheClip)
     OffsetViewportOrgEx(dc, 4, 2, nullptr);
     font->draw_text(dc, 3, 5, "Hello", RGB(0, 0, 128));
     Rect const cell_rect = Rect::from_size(7, 7, cell.width, cell.height);
-    int partial = 0, full = 0;
+    int inked = 0;
     EXPECT_TRUE(EveryPixel(b, "text_cell", [&](int x, int y, COLORREF c) -> std::string {
         if (c == kPaper)
             return "";
@@ -113,11 +113,10 @@ TEST(Font, TextIsDrawnAntiAliasedInsideItsCellAndInsideTheClip)
             return "untouched outside the text cell";
         if (GetRValue(c) != GetGValue(c) || GetBValue(c) < 128)
             return "a mix of navy and white";
-        (GetRValue(c) == 0 ? full : partial)++;
+        ++inked;
         return "";
     }));
-    EXPECT_GT(full, 10);
-    EXPECT_GT(partial, 10) << "anti-aliased edges";
+    EXPECT_GT(inked, 20);
     // Letters without descenders stand on the baseline, ascent rows below the cell's top.
     Rect const ink = Touched(b, kPaper);
     int const baseline = cell_rect.top + font->ascent();
@@ -133,6 +132,18 @@ TEST(Font, TextIsDrawnAntiAliasedInsideItsCellAndInsideTheClip)
         COLORREF const want = x < 14 ? b.pixel(x, y) : kPaper;
         return c == want ? "" : test::Hex(want);
     }));
+}
+
+// cairo's text has grey anti-aliased edges; Wine's GDI draws its bitmap and hinted fonts without.
+TEST(FontCairoPixels, TextEdgesAreAntiAliased)
+{
+    auto const font = Font::get({"MS Sans Serif", 12, 0, DEFAULT_CHARSET});
+    Bitmap const b = Written(*font, "Hello", 80, 40);
+    int partial = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            partial += b.pixel(x, y) != kPaper && b.pixel(x, y) != RGB(0, 0, 0);
+    EXPECT_GT(partial, 10);
 }
 
 TEST(Font, UnderlineAndStrikeOutRunUnderTheWholeText)

@@ -41,18 +41,22 @@ bool InPie(PieSpec const& p, double px, double py)
     return angle <= lo + std::fabs(p.sweep);
 }
 
-// Membership is certain when the pixel's centre and the eight points 0.7 around it agree.
-std::optional<bool> ClearlyInPie(PieSpec const& p, int x, int y)
+// Membership is certain when the pixel's centre and the points around it up to reach, steps to a
+// side (a grid finer than the thinnest sliver), agree.
+std::optional<bool> ClearlyInPie(PieSpec const& p, int x, int y, double reach = 0.7, int steps = 1)
 {
     bool const centre = InPie(p, x, y);
-    for (double dy : {-0.7, 0.0, 0.7})
-        for (double dx : {-0.7, 0.0, 0.7})
-            if (InPie(p, x + dx, y + dy) != centre)
+    for (int j = -steps; j <= steps; ++j)
+        for (int i = -steps; i <= steps; ++i)
+            if (InPie(p, x + i * reach / steps, y + j * reach / steps) != centre)
                 return std::nullopt;
     return centre;
 }
 
-TEST(Graphics, AliasedPiesAreExactlyTheBrushAndCoverTheirSector)
+// cairo's own edge pixels: a pixel belongs to an aliased shape exactly when its centre is inside,
+// and arcs are true curves; GDI+ flattens arcs to chords and fills by its own rules (under Wine
+// a border pixel may land either way), see GdiplusPixels below.
+TEST(CairoPixels, AliasedPiesAreExactlyTheBrushAndCoverTheirSector)
 {
     PieSpec const cases[] = {
         {0, 0, 148, 148, 0, 1.40625f},             // a sliver of the palette's outer ring
@@ -119,7 +123,7 @@ TEST(Graphics, ARingOfPiesLeavesNoHoles)
     }));
 }
 
-TEST(Graphics, TheCircleIn0_0_148_148IsCentredOnPixel74WithRadius74)
+TEST(CairoPixels, TheCircleIn0_0_148_148IsCentredOnPixel74WithRadius74)
 {
     Bitmap b = Canvas(150, kWhite);
     Dc dc(b);
@@ -141,6 +145,33 @@ TEST(Graphics, TheCircleIn0_0_148_148IsCentredOnPixel74WithRadius74)
     }));
     EXPECT_EQ(b.pixel(1, 74), kBrushRef);
     EXPECT_EQ(b.pixel(147, 74), kBrushRef);
+}
+
+// GDI+'s own edge pixels: arcs flattened to chords, filled by its own rules. Its pies are still
+// only the brush, cover what lies well inside their sector and nothing well outside, and the
+// circle in (0, 0, 148, 148) has radius 74 about pixel 74 to within a pixel.
+TEST(GdiplusPixels, PiesCoverTheirSectorToWithinAPixelOrTwo)
+{
+    PieSpec const cases[] = {
+        {0, 0, 148, 148, 0, 1.40625f}, {30, 30, 88, 88, -22.5f, 22.5f}, {10, 20, 120, 60, 30, 100},
+        {0, 0, 148, 148, 350, 40},     {5, 5, 140, 140, 200, -90},      {0, 0, 148, 148, 0, 360},
+    };
+    int n = 0;
+    for (bool smooth : {false, true})
+        for (PieSpec const& p : cases) {
+            Bitmap b = Canvas(150, kWhite);
+            Dc dc(b);
+            Graphics g(dc);
+            if (smooth)
+                g.set_smoothing_mode(SmoothingMode::AntiAlias);
+            g.fill_pie(SolidBrush(kBrush), p.x, p.y, p.w, p.h, p.start, p.sweep);
+            EXPECT_TRUE(EveryPixel(b, "gdiplus_pie_" + std::to_string(n++), [&](int x, int y, COLORREF c) -> std::string {
+                std::optional<bool> const in = ClearlyInPie(p, x, y, 2.0, 6);
+                if (!in)
+                    return "";
+                return c == (*in ? kBrushRef : kWhite) ? "" : *in ? "inside the sector" : "outside the sector";
+            }));
+        }
 }
 
 TEST(Graphics, AOnePixelLineOnIntegerCoordinatesCoversOneRowOrColumn)
@@ -173,7 +204,8 @@ TEST(Graphics, AOnePixelLineOnIntegerCoordinatesCoversOneRowOrColumn)
         }
 }
 
-TEST(Graphics, AnAntiAliasedOutlineMixesThePenOnlyNearTheCircle)
+// cairo anti-aliases; GDI+ under Wine never does, in any smoothing mode.
+TEST(CairoPixels, AnAntiAliasedOutlineMixesThePenOnlyNearTheCircle)
 {
     COLORREF const back = RGB(0, 0, 255);
     Bitmap b = Canvas(150, back);
