@@ -266,6 +266,9 @@ TEST_F(Selection, ServesItsOffersInEveryTextTarget)
         EXPECT_EQ(rc, 0) << c.selection << " as " << c.target;
     }
     EXPECT_EQ(m_others, 0) << "events of the selections were left to the display";
+    // A new text while we own the selection is what the next paste gets.
+    m_sel->offer(Which::Primary, "00FF80", XCB_CURRENT_TIME);
+    EXPECT_EQ(paste_elsewhere("primary"), "00FF80");
 }
 
 TEST_F(Selection, ListsItsTargets)

@@ -188,6 +188,12 @@ bool Selections::handle(xcb_generic_event_t const& event)
 void Selections::offer(Which which, std::string utf8, xcb_timestamp_t time)
 {
     Offer& offer = m_offers[index(which)];
+    // Still the owner (an edit box's selection that grows as the mouse moves): only the text
+    // changes, with no request to the server.
+    if (offer.owned) {
+        offer.utf8 = std::move(utf8);
+        return;
+    }
     xcb_atom_t const selection = selection_atom(which);
     xcb_set_selection_owner(m_connection, m_window, selection, time);
     // The server ignores a request older than the current owner's: ask who won.

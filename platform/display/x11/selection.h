@@ -19,8 +19,8 @@
 //   before the hand-over at exit) and its event mask never touches the display's windows.
 // - The display calls hand_over() at exit before it destroys the Selections: the selections'
 //   window, and every selection it owns, go with it.
-// - Nothing here blocks while the program is idle: offer() makes one round trip (the ownership
-//   check), serving a request none, read() and hand_over() wait at most their timeouts.
+// - Nothing here blocks while the program is idle: offer() makes one round trip when it takes
+//   the selection (the ownership check) and none while it owns it, serving a request none, read() and hand_over() wait at most their timeouts.
 
 #include <xcb/xcb.h>
 
@@ -54,7 +54,8 @@ public:
     bool handle(xcb_generic_event_t const& event);
 
     // Takes ownership of the selection with the time of the user's action (the key press or the
-    // end of the mouse selection) and serves utf8 until another program takes it.
+    // end of the mouse selection) and serves utf8 until another program takes it. While we own
+    // it already, only the text changes.
     void offer(Which which, std::string utf8, xcb_timestamp_t time);
     bool owns(Which which) const { return m_offers[index(which)].owned; }
 
