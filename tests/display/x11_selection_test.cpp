@@ -58,8 +58,14 @@ public:
         std::swap(m_status, o.m_status);
         return *this;
     }
+    // Asked to end first, so that an X server removes its socket and lock; forced after 5 s.
     ~Child()
     {
+        if (!running())
+            return;
+        kill(m_pid, SIGTERM);
+        for (int i = 0; i < 500 && running(); ++i)
+            usleep(10000);
         if (running()) {
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
