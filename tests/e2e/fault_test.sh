@@ -23,7 +23,7 @@ start_window() {   # ARGS...
     "$program" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
     program_pid=$!
     e2e_track_pid "$program_pid"
-    wid=$(wait_for_window "$title" 20)
+    wid=$(wait_for_window "$title" 20) || exit 1
 }
 
 # Millisecond clock for the one deadline that matters here.
@@ -90,7 +90,7 @@ check_one_font() {
     "$program" >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
     program_pid=$!
     e2e_track_pid "$program_pid"
-    wid=$(wait_for_window "$title" 20)
+    wid=$(wait_for_window "$title" 20) || exit 1
     close_normally
     echo "started and closed with only $(basename "$font")"
 }

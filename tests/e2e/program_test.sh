@@ -12,6 +12,9 @@
 #   alt-f4      so does Alt+F4
 #   no-display  without a display: one line and a non-zero code
 #   no-font     on a machine without a usable font: one line and a non-zero code, no window
+#   scale2      on a 192-dpi desktop (Xft.dpi 192) every pixel is a 2 by 2 block: the client is
+#               708 by 380, the disc the same wheel; the bar moves by keys, a click at a device
+#               point picks the pixel that contains it
 # PROBE is the window system's test program, used to send the close request; DISC_CHECK judges
 # the disc's pixels against the wheel as it must look.
 set -uo pipefail
@@ -22,12 +25,18 @@ case_name=$4
 source "$(dirname "$0")/xvfb_lib.sh"
 
 title="Chromoring v1.0 test"
+# Device pixels per pixel of the form: 2 on the 192-dpi desktop, where the window system works
+# on a screen of half the size and every position below is scaled.
+scale=1
+[ "$case_name" = scale2 ] && scale=2
 # An odd screen, so that the centring's halves rounded toward zero show: the 360 by 215 outer
 # rectangle lies at ((1100 - 360) / 2, (801 - 215) / 2) = (370, 293); inside a 3-pixel frame and
-# a 19-pixel caption the client area is 354 by 190 at (373, 315).
+# a 19-pixel caption the client area is 354 by 190 at (373, 315). At scale 2 the form's screen is
+# 550 by 400: the outer rectangle at (95, 92), the client at (98, 114), on the screen (196, 228).
 screen_w=1100 screen_h=801
-outer_x=$(((screen_w - 360) / 2)) outer_y=$(((screen_h - 215) / 2))
-client_x=$((outer_x + 3)) client_y=$((outer_y + 3 + 19)) client_w=354 client_h=190
+outer_x=$(((screen_w / scale - 360) / 2)) outer_y=$(((screen_h / scale - 215) / 2))
+client_x=$(((outer_x + 3) * scale)) client_y=$(((outer_y + 3 + 19) * scale))
+client_w=$((354 * scale)) client_h=$((190 * scale))
 
 # Client points of the form's parts.
 disc_x=15 disc_y=15
@@ -40,7 +49,15 @@ keep_artifact() {
 }
 
 start_program() {
-    start_xvfb "${screen_w}x${screen_h}x24"
+    if [ "$scale" = 1 ]; then
+        start_xvfb "${screen_w}x${screen_h}x24"
+    else
+        # The resource database is set before the program connects: the server must keep it
+        # when the client that set it leaves.
+        start_xvfb "${screen_w}x${screen_h}x24" -dpi $((96 * scale)) -noreset
+        xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$((96 * scale))" ||
+            fail "cannot set the resource database's Xft.dpi"
+    fi
     "$program" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
     program_pid=$!
     e2e_track_pid "$program_pid"
@@ -49,17 +66,21 @@ start_program() {
 start_window() {
     start_program
     # The display maps the window with its first frame, so a window found is a window drawn.
-    wid=$(wait_for_window "$title" 20)
+    wid=$(wait_for_window "$title" 20) || exit 1
 }
 
-click_client() {   # X Y [BUTTON]
-    xdotool mousemove --sync --window "$wid" "$1" "$2" click "${3:-1}"
+click_client() {   # X Y [BUTTON], in the form's pixels: the device pixel at the block's centre
+    local x=$(($1 * scale + scale / 2)) y=$(($2 * scale + scale / 2))
+    within 10 "the click at ($1, $2) of window $wid" xdotool mousemove --sync --window "$wid" "$x" "$y" click "${3:-1}"
 }
 
 # The text of a read-out, through the clipboard: focus the box, select all, copy. The clipboard
 # first holds a marker so that a copy of the same text as before still shows as new.
 readout() {   # X Y
-    printf 'none' | xclip -selection clipboard -i
+    # xclip stays behind to serve the marker until someone takes the clipboard; with the output
+    # of this function still open it would keep the caller's $(...) waiting for ever whenever
+    # the program never copies.
+    printf 'none' | xclip -selection clipboard -i >/dev/null 2>&1
     click_client "$1" "$2"
     xdotool key --window "$wid" ctrl+a ctrl+c
     local text deadline=$((SECONDS + 10))
@@ -88,7 +109,7 @@ take_shot() {   # NAME
 }
 
 pixel_client() {   # X Y
-    pixel_at "$shot" $((client_x + $1)) $((client_y + $2))
+    pixel_at "$shot" $((client_x + $1 * scale)) $((client_y + $2 * scale))
 }
 
 expect_pixel() {   # X Y COLOUR WHAT
@@ -101,7 +122,9 @@ expect_pixel() {   # X Y COLOUR WHAT
 # The disc in the last screenshot against the wheel at BRIGHTNESS with the marker at HUE, SATURATION.
 expect_wheel() {   # BRIGHTNESS HUE SATURATION
     local raw=$E2E_TMP/disc.rgb verdict
-    convert "$shot" -crop "150x150+$((client_x + disc_x))+$((client_y + disc_y))" +repage -depth 8 "rgb:$raw" ||
+    local side=$((150 * scale))
+    convert "$shot" -crop "${side}x${side}+$((client_x + disc_x * scale))+$((client_y + disc_y * scale))" +repage \
+            -sample 150x150 -depth 8 "rgb:$raw" ||
         fail "cannot cut the disc out of the screenshot"
     verdict=$("$disc_check" "$raw" "$@") || { keep_artifact "$shot" "program_test_$case_name.png"
                                               fail "the disc is not the wheel at brightness $1: $verdict"; }
@@ -110,7 +133,8 @@ expect_wheel() {   # BRIGHTNESS HUE SATURATION
 # Every pixel of a rectangle of the last screenshot has one colour.
 expect_plain() {   # X Y W H COLOUR WHAT
     local colours got
-    colours=$(convert "$shot" -crop "$3x$4+$((client_x + $1))+$((client_y + $2))" +repage -format '%k' info:)
+    colours=$(convert "$shot" -crop "$(($3 * scale))x$(($4 * scale))+$((client_x + $1 * scale))+$((client_y + $2 * scale))" \
+              +repage -format '%k' info:)
     got=$(pixel_client "$1" "$2")
     [ "$colours" = 1 ] && [ "$got" = "$5" ] || { keep_artifact "$shot" "program_test_$case_name.png"
         fail "$6: $colours colours in ($1, $2) $3x$4, the first $got, expected only $5"; }
@@ -187,13 +211,48 @@ check_palette() {
 check_info() {
     start_program /ih
     local box
-    box=$(wait_for_tree_window "Kavlet Info" 20)
+    box=$(wait_for_tree_window "Kavlet Info" 20) || exit 1
     expect_no_main_window
     # The box does not take the keyboard focus by itself: the key goes to the box's window.
     xdotool key --window "$box" Return
     wait_for_exit "$program_pid" 20
     [ "$E2E_RC" = 0 ] || fail "after the box was dismissed the program ended with $E2E_RC: $(cat "$E2E_TMP/err")"
     expect_no_main_window
+}
+
+# Every pixel of the client in the last screenshot is a scale by scale block of one colour: the
+# client shrunk by sampling and grown back is the client again.
+expect_blocks() {
+    local client=$E2E_TMP/client.png blocks=$E2E_TMP/blocks.png differ
+    convert "$shot" -crop "${client_w}x${client_h}+${client_x}+${client_y}" +repage "$client" &&
+        convert "$client" -sample "$((100 / scale))%" -sample "$((100 * scale))%" "$blocks" ||
+        fail "cannot cut the client out of the screenshot"
+    differ=$(compare -metric AE "$client" "$blocks" null: 2>&1)
+    [ "$differ" = 0 ] || { keep_artifact "$shot" "program_test_$case_name.png"
+                           fail "$differ device pixels differ from their block at scale $scale"; }
+}
+
+check_scale2() {
+    start_window
+    local geometry
+    geometry=$(client_geometry "$wid")
+    [ "$geometry" = "$client_x $client_y $client_w $client_h" ] ||
+        fail "client area is \"$geometry\", expected \"$client_x $client_y $client_w $client_h\""
+    take_shot scale2
+    keep_artifact "$shot" program_scale2.png
+    expect_blocks
+    expect_wheel 255 180 128
+    expect_pixel 350 185 "$window_white" "the form's white background"
+    # The bar one step down by keys, as at scale 1.
+    click_client ${hex_edit}
+    xdotool key --window "$wid" Tab Down
+    expect_readouts 0 254 64 40FE00
+    # A click at the disc's right rim, on the device pixel at the block's centre.
+    click_client $((disc_x + 148)) $((disc_y + 74))
+    expect_readouts 254 0 0 0000FE
+    take_shot scale2-pick
+    expect_blocks
+    expect_wheel 254 360 255
 }
 
 check_close() {
@@ -241,6 +300,7 @@ case $case_name in
     alt-f4) check_alt_f4 ;;
     no-display) check_no_display ;;
     no-font) check_no_font ;;
+    scale2) check_scale2 ;;
     *) fail "unknown case $case_name" ;;
 esac
 # Every case that started the program leaves it running; a clean close must still end it with 0.

@@ -25,12 +25,16 @@ start_probe() {
     "$probe" >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
     probe_pid=$!
     e2e_track_pid "$probe_pid"
-    wid=$(wait_for_window "$title")
+    wid=$(wait_for_window "$title") || exit 1
 }
 
 expect_line() {
     wait_for_line "$E2E_TMP/out" "$1" ||
         fail "the probe did not print \"$1\"; it printed: $(tr '\n' '|' <"$E2E_TMP/out")"
+}
+
+pointer_click() {   # X Y BUTTON, in the window
+    within 10 "the click at ($1, $2) of window $wid" xdotool mousemove --sync --window "$wid" "$1" "$2" click "$3"
 }
 
 # The child's corners and the form around them, and the client's corners, on the screen.
@@ -73,10 +77,10 @@ check_window() {
 
     # Clicks in child coordinates: a corner pixel on each side of the child's edges, and a
     # click on the form beside the child, which the child must not see.
-    xdotool mousemove --sync --window "$wid" $((child_x + 5)) $((child_y + 7)) click 1
+    pointer_click $((child_x + 5)) $((child_y + 7)) 1
     expect_line '^click 5 7 button left$'
-    xdotool mousemove --sync --window "$wid" $((child_x + child_w)) $((child_y + 1)) click 1
-    xdotool mousemove --sync --window "$wid" $((child_x + child_w - 1)) $((child_y + child_h - 1)) click 3
+    pointer_click $((child_x + child_w)) $((child_y + 1)) 1
+    pointer_click $((child_x + child_w - 1)) $((child_y + child_h - 1)) 3
     expect_line "^click $((child_w - 1)) $((child_h - 1)) button right\$"
     grep -q "^click $child_w " "$E2E_TMP/out" && fail "the child got a click that landed on the form"
 
@@ -108,8 +112,8 @@ check_window() {
 
     check_pixels "on the first frame"
     # Unmapped and mapped again, the window has lost its pixels: the display shows them again.
-    xdotool windowunmap --sync "$wid"
-    xdotool windowmap --sync "$wid"
+    within 10 "unmapping window $wid" xdotool windowunmap --sync "$wid"
+    within 10 "mapping window $wid" xdotool windowmap --sync "$wid"
     check_pixels "after the window was mapped again"
 
     # A desktop program lets the screen blank and lock while it runs.
@@ -136,7 +140,7 @@ check_box() {
     LC_ALL=C "$probe" --box >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
     probe_pid=$!
     e2e_track_pid "$probe_pid"
-    wid=$(wait_for_tree_window "Chromoring box test")
+    wid=$(wait_for_tree_window "Chromoring box test") || exit 1
     wait_until_viewable "$wid"
     local x y w h
     read -r x y w h <<<"$(client_geometry "$wid")"
@@ -166,7 +170,8 @@ check_box() {
     "$probe" --box >/dev/null 2>&1 &
     probe_pid=$!
     e2e_track_pid "$probe_pid"
-    wait_until_viewable "$(wait_for_tree_window "Chromoring box test")"
+    wid=$(wait_for_tree_window "Chromoring box test") || exit 1
+    wait_until_viewable "$wid"
     kill -TERM "$probe_pid"
     wait_for_exit "$probe_pid" 10
     [ "$E2E_RC" = 143 ] || fail "TERM during a message box gave $E2E_RC, not the end by the signal"

@@ -1,7 +1,8 @@
 # Helpers for end-to-end tests in a private X server; source it from a bash test script.
 #
-#   start_xvfb [WxHxDEPTH]       starts Xvfb on a free display; sets and exports DISPLAY,
-#                                sets XVFB_PID and E2E_TMP (a scratch folder removed at exit)
+#   start_xvfb [WxHxDEPTH [ARGS...]]  starts Xvfb on a free display, with more of its options if
+#                                given; sets and exports DISPLAY, sets XVFB_PID and E2E_TMP (a
+#                                scratch folder removed at exit)
 #   stop_xvfb                    stops that Xvfb by its process id (also run at exit)
 #   e2e_track_pid PID            a process to kill at exit if it is still running
 #   wait_for_window TITLE [S]    prints the id of the window titled exactly TITLE (waits S s, default 10)
@@ -11,13 +12,16 @@
 #   screenshot FILE [WID]        writes the screen (or one window) as an image
 #   pixel_at FILE X Y            prints the pixel as RRGGBB, upper case
 #   wait_for_line FILE REGEX [S] waits until a line of FILE matches the extended REGEX
-#   wait_for_exit PID [S]        waits for a child process; sets E2E_RC (124 if it did not end)
+#   wait_for_exit PID [S]        waits for a child process; sets E2E_RC (124 if it did not end, and
+#                                says so)
+#   within S WHAT COMMAND...     runs a command that waits for something (a pointer move, a map, a
+#                                screenshot) and fails the test, naming WHAT, if it takes over S s
 #   request_close PROBE WID      asks the window to close as a window manager's close button does,
 #                                through the window system's test program PROBE (ui_e2e_probe --close)
 #   fail MESSAGE...              prints MESSAGE and ends the test with exit code 1
 #
 # Every wait polls a condition with a deadline and never sleeps a fixed time, so the tests stay
-# quick on a fast machine and pass on a slow one.
+# quick on a fast machine and pass on a slow one; a wait that runs out says what it waited for.
 
 E2E_PIDS=()
 XVFB_PID=""
@@ -60,10 +64,11 @@ e2e_track_pid() {
 # connections, so parallel tests never race for a number and nobody guesses when it is ready.
 start_xvfb() {
     local screen=${1:-1024x768x24}
+    [ $# -gt 0 ] && shift
     [ -n "$E2E_TMP" ] || E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
     local numfile=$E2E_TMP/display
     : >"$numfile"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numfile" 2>"$E2E_TMP/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$numfile" 2>"$E2E_TMP/xvfb.log" &
     XVFB_PID=$!
     local deadline=$((SECONDS + 15))
     while ! grep -q '^[0-9][0-9]*$' "$numfile" 2>/dev/null; do
@@ -120,9 +125,18 @@ client_geometry() {
         END { print x, y, w, h }'
 }
 
+within() {
+    local seconds=$1 what=$2 rc
+    shift 2
+    timeout "$seconds" "$@"
+    rc=$?
+    [ "$rc" != 124 ] || fail "$what did not finish within $seconds s"
+    return "$rc"
+}
+
 screenshot() {
     local file=$1 wid=${2:-root}
-    import -window "$wid" "$file" || fail "cannot take a screenshot of $wid"
+    within 20 "a screenshot of $wid" import -window "$wid" "$file" || fail "cannot take a screenshot of $wid"
 }
 
 pixel_at() {
@@ -143,6 +157,7 @@ wait_for_exit() {
     local deadline=$((SECONDS + seconds))
     while kill -0 "$pid" 2>/dev/null; do
         if [ $SECONDS -ge $deadline ]; then
+            echo "process $pid did not end within $seconds s" >&2
             E2E_RC=124
             return 0
         fi
@@ -153,5 +168,5 @@ wait_for_exit() {
 }
 
 request_close() {
-    "$1" --close "$2" || fail "could not send a close request to window $2"
+    within 10 "the close request to window $2" "$1" --close "$2" || fail "could not send a close request to window $2"
 }
