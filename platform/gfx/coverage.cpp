@@ -15,7 +15,9 @@ namespace {
 
 inline uint8_t Mix(uint8_t src, uint8_t dst, unsigned alpha)
 {
-    return uint8_t((src * alpha + dst * (255 - alpha) + 127) / 255);
+    // t / 255 by shifts: exact for every t up to 65535, and a blend makes at most 65152.
+    unsigned const t = src * alpha + dst * (255 - alpha) + 127;
+    return uint8_t((t + 1 + (t >> 8)) >> 8);
 }
 
 // The first x from x on with coverage, or right; zero runs are passed a word at a time.
@@ -74,33 +76,40 @@ private:
     uint8_t m_pattern[3 * kPixels];
 };
 
-// Blends paint into the rows under box wherever the mask is not zero; the mask starts at the
-// box's top-left pixel. Zero runs cost a word test per eight pixels, so an outline costs little
-// more than its length; fully covered runs of an opaque colour are plain stores, so a filled
-// shape costs little more than a fill.
-void Blend(Bitmap& target, Point at, Rect box, uint8_t const* mask, int mask_stride, Paint paint)
+// Blends paint, whose pixels run stores, into one row of pixels from px on wherever the
+// coverage m[0..width) is not zero. Zero runs cost a word test per eight pixels, so an outline
+// costs little more than its length; fully covered runs of an opaque colour are plain stores,
+// so a filled shape costs little more than a fill. The run is the caller's, made once for the
+// many short spans of a kept coverage.
+void BlendRow(uint8_t* px, uint8_t const* m, int width, Paint paint, SolidRun const& run)
 {
     bool const opaque = paint.alpha == 255;
-    SolidRun const run(paint);
-    int const width = box.width();
-    for (int y = 0; y < box.height(); ++y) {
-        uint8_t const* m = mask + size_t(y) * size_t(mask_stride);
-        uint8_t* row = target.row(at.y + box.top + y) + size_t(at.x + box.left) * 3;
-        for (int x = NextCovered(m, 0, width); x < width; x = NextCovered(m, x, width)) {
-            uint8_t* px = row + size_t(x) * 3;
-            if (m[x] == 255 && opaque) {
-                int const end = FullRunEnd(m, x, width);
-                run.store(px, end - x);
-                x = end;
-                continue;
-            }
+    int x = NextCovered(m, 0, width);
+    while (x < width) {
+        uint8_t* const p = px + size_t(x) * 3;
+        if (m[x] == 255 && opaque) {
+            int const end = FullRunEnd(m, x, width);
+            run.store(p, end - x);
+            x = end;
+        } else {
             unsigned const alpha = opaque ? m[x] : (m[x] * paint.alpha + 127) / 255;
-            px[0] = Mix(paint.blue, px[0], alpha);
-            px[1] = Mix(paint.green, px[1], alpha);
-            px[2] = Mix(paint.red, px[2], alpha);
+            p[0] = Mix(paint.blue, p[0], alpha);
+            p[1] = Mix(paint.green, p[1], alpha);
+            p[2] = Mix(paint.red, p[2], alpha);
             ++x;
         }
+        if (x < width && m[x] == 0)   // within a covered stretch the next pixel is mostly covered too
+            x = NextCovered(m, x, width);
     }
+}
+
+// BlendRow for each row under box; the mask starts at the box's top-left pixel.
+void Blend(Bitmap& target, Point at, Rect box, uint8_t const* mask, int mask_stride, Paint paint)
+{
+    SolidRun const run(paint);
+    for (int y = 0; y < box.height(); ++y)
+        BlendRow(target.row(at.y + box.top + y) + size_t(at.x + box.left) * 3, mask + size_t(y) * size_t(mask_stride),
+                 box.width(), paint, run);
 }
 
 // The coverage of paths drawn lately, by the caller's key together with the style and the
@@ -186,9 +195,10 @@ private:
 // Blends paint under each kept run, as Blend does under a whole mask.
 void BlendRuns(Bitmap& target, Point at, CoverageCache::Mask const& mask, Paint paint)
 {
+    SolidRun const run(paint);
     for (CoverageCache::Span const& span : mask.spans)
-        Blend(target, at, Rect::from_size(span.x, span.y, span.length, 1), mask.bytes.data() + span.at, span.length,
-              paint);
+        BlendRow(target.row(at.y + span.y) + size_t(at.x + span.x) * 3, mask.bytes.data() + span.at, span.length, paint,
+                 run);
 }
 
 thread_local CoverageCache t_coverage;
