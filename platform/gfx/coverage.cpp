@@ -13,7 +13,7 @@ namespace gfx::detail {
 
 namespace {
 
-inline uint8_t Mix(uint8_t src, uint8_t dst, unsigned alpha)
+inline uint8_t Mix(unsigned src, uint8_t dst, unsigned alpha)
 {
     // t / 255 by shifts: exact for every t up to 65535, and a blend makes at most 65152.
     unsigned const t = src * alpha + dst * (255 - alpha) + 127;
@@ -84,6 +84,9 @@ private:
 void BlendRow(uint8_t* px, uint8_t const* m, int width, Paint paint, SolidRun const& run)
 {
     bool const opaque = paint.alpha == 255;
+    // Held apart from paint: the byte stores below could alias it, and would make every pixel
+    // load it again.
+    unsigned const blue = paint.blue, green = paint.green, red = paint.red, alpha_scale = paint.alpha;
     int x = NextCovered(m, 0, width);
     while (x < width) {
         uint8_t* const p = px + size_t(x) * 3;
@@ -92,10 +95,10 @@ void BlendRow(uint8_t* px, uint8_t const* m, int width, Paint paint, SolidRun co
             run.store(p, end - x);
             x = end;
         } else {
-            unsigned const alpha = opaque ? m[x] : (m[x] * paint.alpha + 127) / 255;
-            p[0] = Mix(paint.blue, p[0], alpha);
-            p[1] = Mix(paint.green, p[1], alpha);
-            p[2] = Mix(paint.red, p[2], alpha);
+            unsigned const alpha = opaque ? m[x] : (m[x] * alpha_scale + 127) / 255;
+            p[0] = Mix(blue, p[0], alpha);
+            p[1] = Mix(green, p[1], alpha);
+            p[2] = Mix(red, p[2], alpha);
             ++x;
         }
         if (x < width && m[x] == 0)   // within a covered stretch the next pixel is mostly covered too
@@ -192,13 +195,24 @@ private:
     size_t m_bytes = 0;
 };
 
-// Blends paint under each kept run, as Blend does under a whole mask.
+// Blends paint under each kept run, as Blend does under a whole mask. A run is short and
+// mostly covered, with coverage that changes from pixel to pixel: every pixel goes through the
+// blend without a test, which costs less than branches that guess wrong. The blend is exact at
+// both ends: a coverage of 0 leaves the pixel as it was and one of 255 gives the colour.
 void BlendRuns(Bitmap& target, Point at, CoverageCache::Mask const& mask, Paint paint)
 {
-    SolidRun const run(paint);
-    for (CoverageCache::Span const& span : mask.spans)
-        BlendRow(target.row(at.y + span.y) + size_t(at.x + span.x) * 3, mask.bytes.data() + span.at, span.length, paint,
-                 run);
+    unsigned const blue = paint.blue, green = paint.green, red = paint.red, alpha_scale = paint.alpha;
+    bool const opaque = paint.alpha == 255;
+    for (CoverageCache::Span const& span : mask.spans) {
+        uint8_t* p = target.row(at.y + span.y) + size_t(at.x + span.x) * 3;
+        uint8_t const* m = mask.bytes.data() + span.at;
+        for (int i = 0; i < span.length; ++i, p += 3) {
+            unsigned const alpha = opaque ? m[i] : (m[i] * alpha_scale + 127) / 255;
+            p[0] = Mix(blue, p[0], alpha);
+            p[1] = Mix(green, p[1], alpha);
+            p[2] = Mix(red, p[2], alpha);
+        }
+    }
 }
 
 thread_local CoverageCache t_coverage;

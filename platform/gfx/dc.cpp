@@ -2,6 +2,8 @@
 
 #include "platform/gfx/syscolor.h"
 
+#include <cstring>
+
 namespace gfx {
 
 Dc::Dc(Bitmap& target)
@@ -44,14 +46,17 @@ void Dc::fill_rect(Rect logical, COLORREF colour)
         return;
     colour = ResolveColor(colour);
     uint8_t const b = GetBValue(colour), g = GetGValue(colour), red = GetRValue(colour);
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint8_t* px = m_target->row(y) + r.left * 3;
-        for (int x = r.left; x < r.right; ++x, px += 3) {
-            px[0] = b;
-            px[1] = g;
-            px[2] = red;
-        }
+    // The first row pixel by pixel, every other row a copy of it.
+    uint8_t* const first = m_target->row(r.top) + r.left * 3;
+    uint8_t* px = first;
+    for (int x = r.left; x < r.right; ++x, px += 3) {
+        px[0] = b;
+        px[1] = g;
+        px[2] = red;
     }
+    size_t const bytes = size_t(r.width()) * 3;
+    for (int y = r.top + 1; y < r.bottom; ++y)
+        std::memcpy(m_target->row(y) + r.left * 3, first, bytes);
 }
 
 void Dc::frame_rect(Rect r, COLORREF colour)
