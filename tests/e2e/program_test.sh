@@ -211,7 +211,7 @@ check_palette() {
 check_info() {
     start_program /ih
     local box
-    box=$(wait_for_tree_window "Kavlet Info" 20) || exit 1
+    box=$(wait_for_window "Kavlet Info" 20) || exit 1
     expect_no_main_window
     # The box does not take the keyboard focus by itself: the key goes to the box's window.
     xdotool key --window "$box" Return

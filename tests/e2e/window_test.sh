@@ -140,7 +140,7 @@ check_box() {
     LC_ALL=C "$probe" --box >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
     probe_pid=$!
     e2e_track_pid "$probe_pid"
-    wid=$(wait_for_tree_window "Chromoring box test") || exit 1
+    wid=$(wait_for_window "Chromoring box test") || exit 1
     wait_until_viewable "$wid"
     local x y w h
     read -r x y w h <<<"$(client_geometry "$wid")"
@@ -170,7 +170,7 @@ check_box() {
     "$probe" --box >/dev/null 2>&1 &
     probe_pid=$!
     e2e_track_pid "$probe_pid"
-    wid=$(wait_for_tree_window "Chromoring box test") || exit 1
+    wid=$(wait_for_window "Chromoring box test") || exit 1
     wait_until_viewable "$wid"
     kill -TERM "$probe_pid"
     wait_for_exit "$probe_pid" 10

@@ -6,7 +6,6 @@
 #   stop_xvfb                    stops that Xvfb by its process id (also run at exit)
 #   e2e_track_pid PID            a process to kill at exit if it is still running
 #   wait_for_window TITLE [S]    prints the id of the window titled exactly TITLE (waits S s, default 10)
-#   wait_for_tree_window TITLE [S]  the same for windows xdotool does not find (SDL's message box)
 #   wait_until_viewable WID [S]  waits until the window is mapped and visible
 #   client_geometry WID          prints "X Y WIDTH HEIGHT": the client area on the screen
 #   screenshot FILE [WID]        writes the screen (or one window) as an image
@@ -93,17 +92,6 @@ wait_for_window() {
     # --sync waits until a match exists; the anchors keep "X test" from matching "X test 2".
     wid=$(timeout "$seconds" xdotool search --sync --name "^${title}\$" 2>/dev/null | head -n1)
     [ -n "$wid" ] || fail "no window titled \"$title\" within $seconds s"
-    echo "$wid"
-}
-
-wait_for_tree_window() {
-    local title=$1 seconds=${2:-10} wid
-    local deadline=$((SECONDS + seconds))
-    until wid=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$title\":" 'index($0, t) { print $1; exit }') &&
-          [ -n "$wid" ]; do
-        [ $SECONDS -lt $deadline ] || fail "no window titled \"$title\" within $seconds s"
-        sleep 0.05
-    done
     echo "$wid"
 }
 

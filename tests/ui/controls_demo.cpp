@@ -5,7 +5,7 @@
 // for a look or a screenshot.
 
 #include "platform/display/headless.h"
-#include "platform/display/sdl/sdl_display.h"
+#include "platform/display/factory.h"
 #include "platform/gfx/png.h"
 #include "platform/kv/edit.h"
 #include "platform/kv/image.h"
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     display::HeadlessDisplay* headless = nullptr;
     if (on_screen) {
         std::string error;
-        screen = display::SdlDisplay::open(error);
+        screen = display::open_display(error);
         if (!screen) {
             std::cerr << "controls_demo: " << error << "\n";
             return 1;
