@@ -13,8 +13,8 @@
 #   no-display  without a display: one line and a non-zero code
 #   no-font     on a machine without a usable font: one line and a non-zero code, no window
 #   scale2      on a 192-dpi desktop (Xft.dpi 192) every pixel is a 2 by 2 block: the client is
-#               708 by 380, the disc the same wheel; the bar moves by keys, a click at a device
-#               point picks the pixel that contains it
+#               708 by 380, the disc the same wheel; the bar moves by keys, a click at either
+#               device pixel of a block picks the pixel that contains it
 # PROBE is the window system's test program, used to send the close request; DISC_CHECK judges
 # the disc's pixels against the wheel as it must look.
 set -uo pipefail
@@ -70,8 +70,11 @@ start_window() {
 }
 
 click_client() {   # X Y [BUTTON], in the form's pixels: the device pixel at the block's centre
-    local x=$(($1 * scale + scale / 2)) y=$(($2 * scale + scale / 2))
-    within 10 "the click at ($1, $2) of window $wid" xdotool mousemove --sync --window "$wid" "$x" "$y" click "${3:-1}"
+    click_device $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)) "${3:-1}"
+}
+
+click_device() {   # X Y [BUTTON], in the window's own device pixels
+    within 10 "the click at device ($1, $2) of window $wid" xdotool mousemove --sync --window "$wid" "$1" "$2" click "${3:-1}"
 }
 
 # The text of a read-out, through the clipboard: focus the box, select all, copy. The clipboard
@@ -247,6 +250,15 @@ check_scale2() {
     click_client ${hex_edit}
     xdotool key --window "$wid" Tab Down
     expect_readouts 0 254 64 40FE00
+    # Clicks on either device pixel of a block pick the form's pixel that contains it, never a
+    # neighbour: the disc's centre (74, 74) is grey, its right neighbour has saturation 3.
+    local centre_x=$(((disc_x + 74) * scale)) centre_y=$(((disc_y + 74) * scale))
+    click_device $((centre_x + 1)) $((centre_y + 1))
+    expect_readouts 254 254 254 FEFEFE
+    click_device $((centre_x + 2)) $((centre_y + 1))
+    expect_readouts 254 251 251 FBFBFE
+    click_device $((centre_x + 3)) "$centre_y"
+    expect_readouts 254 251 251 FBFBFE
     # A click at the disc's right rim, on the device pixel at the block's centre.
     click_client $((disc_x + 148)) $((disc_y + 74))
     expect_readouts 254 0 0 0000FE
