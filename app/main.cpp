@@ -3,9 +3,11 @@
 #include "app/program.h"
 #include "platform/display/factory.h"
 
-#include <iostream>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
-    return chromoring::RunProgram(argc, argv, display::open_display, std::cerr);
+    return chromoring::RunProgram(argc, argv, display::open_display, [](std::string const& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    });
 }

@@ -8,7 +8,7 @@
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/window.h"
 
-#include <ostream>
+#include <string>
 
 namespace chromoring {
 
@@ -33,12 +33,12 @@ Platform::~Platform()
 
 namespace {
 
-std::unique_ptr<ui::Application> OpenApplication(DisplayOpener const& open_display, std::ostream& errors)
+std::unique_ptr<ui::Application> OpenApplication(DisplayOpener const& open_display, ErrorLine const& errors)
 {
     std::string error;
     std::unique_ptr<display::Display> screen = open_display(error);
     if (!screen) {
-        errors << "chromoring: " << (error.empty() ? "cannot open a display" : error) << std::endl;
+        errors("chromoring: " + (error.empty() ? std::string("cannot open a display") : error));
         return nullptr;
     }
     auto application = std::make_unique<ui::Application>(std::move(screen));
@@ -46,7 +46,7 @@ std::unique_ptr<ui::Application> OpenApplication(DisplayOpener const& open_displ
     return application;
 }
 
-int Run(int argc, char const* const* argv, DisplayOpener const& open_display, std::ostream& errors)
+int Run(int argc, char const* const* argv, DisplayOpener const& open_display, ErrorLine const& errors)
 {
     Platform const platform;
     // Released on the way out, on either path, after the form and before the shut-down.
@@ -71,14 +71,14 @@ int Run(int argc, char const* const* argv, DisplayOpener const& open_display, st
 
 }
 
-int RunProgram(int argc, char const* const* argv, DisplayOpener const& open_display, std::ostream& errors)
+int RunProgram(int argc, char const* const* argv, DisplayOpener const& open_display, ErrorLine const& errors)
 {
     try {
         return Run(argc, argv, open_display, errors);
     } catch (gfx::FontError const& e) {
-        errors << "chromoring: " << e.what() << std::endl;   // it names the font it looked for
+        errors(std::string("chromoring: ") + e.what());   // it names the font it looked for
     } catch (ui::WindowError const& e) {
-        errors << "chromoring: cannot make the main window: " << e.what() << std::endl;
+        errors(std::string("chromoring: cannot make the main window: ") + e.what());
     }
     return 1;
 }

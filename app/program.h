@@ -7,7 +7,6 @@
 #include "platform/gfx/session.h"
 
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,9 +43,13 @@ private:
 // line saying why there is none.
 using DisplayOpener = std::function<std::unique_ptr<display::Display>(std::string& error)>;
 
+// Takes the one line of a failed start-up, without its line end. The program's own writes it
+// with the C library's stdio: the C++ streams would cost the start-up their locale's set-up.
+using ErrorLine = std::function<void(std::string const& line)>;
+
 // The whole run; answers the process's exit code: 0 once the information box is dismissed or
-// the main window has closed, non-zero after a failed start-up, which writes one line to errors.
+// the main window has closed, non-zero after a failed start-up, which says why in one line.
 // The display is opened only once a window or the box is needed.
-int RunProgram(int argc, char const* const* argv, DisplayOpener const& open_display, std::ostream& errors);
+int RunProgram(int argc, char const* const* argv, DisplayOpener const& open_display, ErrorLine const& errors);
 
 }

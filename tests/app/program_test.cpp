@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 namespace chromoring {
@@ -66,12 +65,10 @@ Outcome RunWith(std::vector<char const*> args, display::HeadlessDisplay& screen)
         if (closes++ < 3)   // then the headless loop throws rather than wait for ever
             d.close();
     };
-    std::ostringstream errors;
     run.exit_code = RunProgram(int(args.size()), args.data(), [&](std::string&) {
         ++run.displays_opened;
         return std::make_unique<LentDisplay>(screen);
-    }, errors);
-    run.errors = errors.str();
+    }, [&run](std::string const& line) { run.errors += line + "\n"; });
     return run;
 }
 
@@ -129,14 +126,14 @@ TEST(Program, NormalRunShowsTheMainWindowAndEndsWithZeroOnClose)
 
 TEST(Program, WithoutADisplayItSaysSoInOneLineAndFails)
 {
-    std::ostringstream errors;
+    std::string errors;
     char const* argv[] = {"chromoring"};
     int const code = RunProgram(1, argv, [](std::string& error) -> std::unique_ptr<display::Display> {
         error = "cannot open a display: DISPLAY is not set";
         return nullptr;
-    }, errors);
+    }, [&errors](std::string const& line) { errors += line + "\n"; });
     EXPECT_NE(code, 0);
-    EXPECT_EQ(errors.str(), "chromoring: cannot open a display: DISPLAY is not set\n");
+    EXPECT_EQ(errors, "chromoring: cannot open a display: DISPLAY is not set\n");
 }
 
 }
