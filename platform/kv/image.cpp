@@ -25,7 +25,7 @@ void TKVImage::Init()
 
 void TKVImage::doColor(TData& data, uint16_t)
 {
-    auto* image = dynamic_cast<ui::ImageControl*>(Control);
+    auto* image = dynamic_cast<ui::ImageControl*>(Control.get());
     COLORREF const colour = COLORREF(ToInteger(data));
     if (!image || !image->set_color(colour))
         return;

@@ -6,19 +6,16 @@ namespace kv {
 
 TKVMainForm::TKVMainForm()
     : TKVWin(nullptr)
-    , m_alive(std::make_shared<bool>(true))
-{
-    RegisterStartHandler([this, alive = m_alive] {
-        if (!*alive)
-            return;
+    , m_start(RegisterStartHandler([this] {
         Fire(onStart, NullData());
-        // A start handler may have closed the form.
-        if (*alive && Control && Visible)
+        // A start handler may have closed the form's window.
+        if (Control && Visible)
             Control->show();
-    });
+    }))
+{
 }
 
-TKVMainForm::~TKVMainForm() { *m_alive = false; }
+TKVMainForm::~TKVMainForm() = default;
 
 ui::Window* TKVMainForm::CreateControl(ui::Window*)
 {

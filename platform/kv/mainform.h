@@ -51,7 +51,7 @@ protected:
 
 private:
     bool m_first = false;                       // this form owns the application window's title and icon
-    std::shared_ptr<bool> m_alive;              // the start handler outlives no form
+    StartRegistration m_start;                  // ends with the form
 };
 
 }

@@ -29,28 +29,71 @@ TData ReadPin(TEventLink const& link)
 
 namespace {
 
-std::vector<std::function<void()>>& StartHandlers()
+struct StartHandler {
+    uint64_t id = 0;
+    std::function<void()> run;
+};
+
+std::vector<StartHandler>& StartHandlers()
 {
-    static std::vector<std::function<void()>> handlers;
+    static std::vector<StartHandler> handlers;
     return handlers;
 }
 
+// The handlers being run by RunStartHandlers, taken out of the list.
+std::vector<StartHandler>*& Running()
+{
+    static std::vector<StartHandler>* running = nullptr;
+    return running;
 }
 
-void RegisterStartHandler(std::function<void()> handler)
+void Forget(std::vector<StartHandler>& handlers, uint64_t id)
 {
-    StartHandlers().push_back(std::move(handler));
+    for (StartHandler& h : handlers)
+        if (h.id == id)
+            h.run = nullptr;
+}
+
+}
+
+StartRegistration::~StartRegistration()
+{
+    if (!m_id)
+        return;
+    Forget(StartHandlers(), m_id);
+    std::erase_if(StartHandlers(), [](StartHandler const& h) { return !h.run; });
+    if (Running())
+        Forget(*Running(), m_id);   // the walk is under way: it skips the empty handler
+}
+
+StartRegistration& StartRegistration::operator=(StartRegistration&& other) noexcept
+{
+    if (this != &other) {
+        StartRegistration gone(std::exchange(m_id, std::exchange(other.m_id, 0)));
+    }
+    return *this;
+}
+
+StartRegistration RegisterStartHandler(std::function<void()> handler)
+{
+    static uint64_t last = 0;
+    StartHandlers().push_back({++last, std::move(handler)});
+    return StartRegistration(last);
 }
 
 void RunStartHandlers()
 {
     // Taken out before running, so a handler that registers another cannot disturb the walk.
     while (!StartHandlers().empty()) {
-        std::vector<std::function<void()>> pending = std::move(StartHandlers());
+        std::vector<StartHandler> pending = std::move(StartHandlers());
         StartHandlers().clear();
-        for (auto& handler : pending)
-            if (handler)
-                handler();
+        struct Walk {
+            explicit Walk(std::vector<StartHandler>& batch) { Running() = &batch; }
+            ~Walk() { Running() = nullptr; }
+        } const walk(pending);
+        for (size_t i = 0; i < pending.size(); ++i)
+            if (std::function<void()> const run = pending[i].run)   // a copy: its registration may end while it runs
+                run();
     }
 }
 

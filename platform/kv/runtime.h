@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 namespace kv {
 
@@ -58,8 +59,22 @@ void Fire(TEventLink const& link, TData const& data);
 // dispatchers, answer the null datum.
 TData ReadPin(TEventLink const& link);
 
+// Work a component registered for the main form's Start; the registration ends with the
+// object, so a component that goes before the start leaves nothing behind to run.
+class StartRegistration {
+public:
+    StartRegistration() = default;
+    explicit StartRegistration(uint64_t id) : m_id(id) {}
+    ~StartRegistration();
+    StartRegistration(StartRegistration&& other) noexcept : m_id(std::exchange(other.m_id, 0)) {}
+    StartRegistration& operator=(StartRegistration&& other) noexcept;
+
+private:
+    uint64_t m_id = 0;
+};
+
 // Components register work for the main form's Start while they are constructed.
-void RegisterStartHandler(std::function<void()> handler);
+[[nodiscard]] StartRegistration RegisterStartHandler(std::function<void()> handler);
 
 // Runs every registered handler once, in registration order, and empties the list. A handler
 // registered by a running handler runs after the others, in the same call.

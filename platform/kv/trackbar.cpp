@@ -43,7 +43,7 @@ void TKVTrackBar::Init()
 
 int TKVTrackBar::Value() const
 {
-    auto const* bar = dynamic_cast<ui::TrackBar const*>(Control);
+    auto const* bar = dynamic_cast<ui::TrackBar const*>(Control.get());
     if (!bar)
         return Position;
     int const pos = bar->position();

@@ -22,10 +22,9 @@ TKVWin::~TKVWin()
         child->m_parent = nullptr;
     if (m_parent)
         std::erase(m_parent->m_children, this);
+    // A window that went with its parent, or with the application, reads null here.
     ui::Window* const w = Control;
-    Control = nullptr;
-    // A window that went with its parent, or with the application, is not destroyed again.
-    if (!w || !ui::IsWindow(w))
+    if (!w)
         return;
     // Nothing may call back into this component while its window goes.
     w->set_listener(nullptr);
@@ -96,13 +95,9 @@ void TKVWin::ApplyBorder()
     Control->set_ex_style(ex);
 }
 
-std::optional<LRESULT> TKVWin::message(ui::Window& w, UINT msg, WPARAM wparam, LPARAM lparam)
+std::optional<LRESULT> TKVWin::message(ui::Window&, UINT msg, WPARAM wparam, LPARAM lparam)
 {
-    std::optional<LRESULT> const answer = ControlMessage(msg, wparam, lparam);
-    // From here on the window is on its way out: the slot no longer names it.
-    if (msg == ui::WM_DESTROY && &w == Control)
-        Control = nullptr;
-    return answer;
+    return ControlMessage(msg, wparam, lparam);
 }
 
 void TKVWin::mouse_down(ui::Window&, ui::MouseEvent const& e)

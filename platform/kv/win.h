@@ -5,7 +5,7 @@
 //
 // A component is created with its parent component, its settings are assigned field by field,
 // then Init() creates the window (unless a derived class put one into Control already) and
-// applies them. The window belongs to the window tree; the component destroys it when the
+// applies them. The window belongs to the window system; the component destroys it when the
 // component goes, unless the window is already gone (with its parent, or with the application).
 
 #include "platform/base/types.h"
@@ -69,11 +69,11 @@ public:
     void SetBounds(int left, int top, int width, int height);
 
     // The component's window; null until Init() (or a derived class) makes it, and again once
-    // the window has been destroyed.
-    ui::Window* Control = nullptr;
+    // the window has been destroyed, with its parent or with the application.
+    ui::WindowRef Control;
 
     TKVWin* Parent() const { return m_parent; }
-    ui::Window* ParentWindow() const { return m_parent ? m_parent->Control : nullptr; }
+    ui::Window* ParentWindow() const { return m_parent ? m_parent->Control.get() : nullptr; }
 
     // The base set-up: creates the control if there is none yet, listens to it, then applies
     // position, size, colour (system colours resolved), font, border mode and frame style,

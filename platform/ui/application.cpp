@@ -23,8 +23,8 @@ bool fire_due_timers(Application::Impl& a)
             t.due = now + t.interval;
         }
     for (Timer const& t : due)
-        if (IsWindow(t.window))
-            t.window->send(WM_TIMER, t.id);
+        if (Window* w = t.window)
+            w->send(WM_TIMER, t.id);
     return !due.empty();
 }
 
@@ -90,8 +90,8 @@ void present_all(Application::Impl& a)
 
 void collect_owned(Window& w, std::vector<Window*>& out)
 {
-    for (auto const& o : state(w).owned) {
-        out.push_back(o.get());
+    for (Window* o : state(w).owned) {
+        out.push_back(o);
         collect_owned(*o, out);
     }
 }
@@ -101,7 +101,7 @@ void collect_owned(Window& w, std::vector<Window*>& out)
 display::WindowSpec spec_of(Application::Impl& a, Window& top)
 {
     WindowState const& s = state(top);
-    bool const main = &top == a.main;
+    bool const main = &top == a.main.get();
     display::WindowSpec spec;
     spec.kind = (s.style & WS_POPUP) ? display::WindowSpec::Kind::Dialog : display::WindowSpec::Kind::Normal;
     spec.owner = s.owner ? state(*s.owner).display_id : display::NoWindow;
@@ -135,8 +135,8 @@ bool handle_messages(Application::Impl& a)
             a.terminated = true;
             break;
         }
-        if (IsWindow(pm.window))
-            pm.window->send(pm.msg, pm.wparam, pm.lparam);
+        if (Window* w = pm.window)
+            w->send(pm.msg, pm.wparam, pm.lparam);
         any = true;
     }
     while (!a.terminated) {
@@ -186,13 +186,13 @@ Application::~Application()
 {
     // Owned windows go with their owners; the application window last of all.
     while (!m->top_levels.empty()) {
-        Window* w = m->top_levels.back().get();
-        if (w == m->app_window && m->top_levels.size() > 1)
-            w = m->top_levels[m->top_levels.size() - 2].get();
+        Window* w = m->top_levels.back();
+        if (w == m->app_window.get() && m->top_levels.size() > 1)
+            w = m->top_levels[m->top_levels.size() - 2];
         DestroyWindow(w);
-        std::erase_if(m->top_levels, [&](auto const& p) { return p.get() == w; });
+        std::erase(m->top_levels, w);
     }
-    m->graveyard.clear();
+    free_destroyed_windows(*m);
     g_current = nullptr;
 }
 
@@ -202,7 +202,7 @@ Window& Application::application_window()
 {
     // Made by the first main form that asks for it: a run that only shows a message box
     // makes no window at all.
-    if (!m->app_window) {
+    if (!m->app_window.get()) {
         m->making_app_window = true;
         try {
             m->app_window = CreateWindowEx(0, "window", m->title, WS_OVERLAPPED, {}, nullptr);
@@ -218,10 +218,10 @@ Window& Application::application_window()
 void Application::set_title(std::string_view title)
 {
     m->title = std::string(title);
-    if (m->app_window)
-        m->app_window->set_text(title);
-    if (IsWindow(m->main))
-        sync_display(*m->main);
+    if (Window* w = m->app_window)
+        w->set_text(title);
+    if (Window* main = m->main)
+        sync_display(*main);
 }
 
 std::string const& Application::title() const { return m->title; }
@@ -229,15 +229,15 @@ std::string const& Application::title() const { return m->title; }
 void Application::set_icons(std::vector<display::IconImage> icons)
 {
     m->icons = std::move(icons);
-    if (IsWindow(m->main))
-        sync_display(*m->main);
+    if (Window* main = m->main)
+        sync_display(*main);
 }
 
-Window* Application::main_window() const { return IsWindow(m->main) ? m->main : nullptr; }
+Window* Application::main_window() const { return m->main; }
 
 void Application::set_main_window(Window* window)
 {
-    Window* const old = IsWindow(m->main) ? m->main : nullptr;
+    Window* const old = m->main;
     m->main = window;
     m->main_chosen = true;
     // The caption and the icons move from the old main window to the new one.
@@ -264,7 +264,7 @@ bool Application::pump()
         present_all(a);
     if (on_idle && !a.terminated)
         on_idle();
-    a.graveyard.clear();
+    free_destroyed_windows(a);
     return did;
 }
 
@@ -293,7 +293,7 @@ int Application::run()
 {
     while (!m->terminated)
         round();
-    m->graveyard.clear();
+    free_destroyed_windows(*m);
     return m->exit_code;
 }
 
@@ -324,8 +324,8 @@ int Application::exit_code() const { return m->exit_code; }
 std::vector<Window*> top_level_windows(Application::Impl& a)
 {
     std::vector<Window*> out;
-    for (auto const& t : a.top_levels) {
-        out.push_back(t.get());
+    for (Window* t : a.top_levels) {
+        out.push_back(t);
         collect_owned(*t, out);
     }
     return out;
@@ -365,7 +365,7 @@ void sync_display(Window& top)
     Application::Impl& a = app();
     WindowState& s = state(top);
     // The application window stands for the program, with nothing to show of its own.
-    if (s.parent || s.destroyed || !top.visible() || &top == a.app_window) {
+    if (s.parent || s.destroyed || !top.visible() || &top == a.app_window.get()) {
         close_display(top);
         return;
     }
@@ -455,7 +455,7 @@ uintptr_t SetTimer(Window* window, uintptr_t id, uint32_t elapse_ms)
         return 0;
     uint32_t const due = a.display->now_ms() + elapse_ms;
     for (Timer& t : a.timers)
-        if (t.window == window && t.id == id) {
+        if (t.window.get() == window && t.id == id) {
             t.interval = elapse_ms;
             t.due = due;
             return id;
@@ -470,7 +470,7 @@ bool KillTimer(Window* window, uintptr_t id)
     if (!a)
         return false;
     auto const before = a->timers.size();
-    std::erase_if(a->timers, [&](Timer const& t) { return t.window == window && t.id == id; });
+    std::erase_if(a->timers, [&](Timer const& t) { return t.window.get() == window && t.id == id; });
     return a->timers.size() != before;
 }
 

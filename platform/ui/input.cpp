@@ -32,9 +32,9 @@ Hit hit_below(Window& w, Point p)
         Rect const ci = c->client_in_window();
         Point const q{p.x - outer.left - ci.left, p.y - outer.top - ci.top};
         if (!c->client_rect().contains(q))
-            return {c.get(), false};
+            return {c, false};
         Hit const deeper = hit_below(*c, q);
-        return deeper.window ? deeper : Hit{c.get(), true};
+        return deeper.window ? deeper : Hit{c, true};
     }
     return {};
 }
@@ -86,7 +86,8 @@ MouseEvent mouse_event(Application::Impl& a, Window& w, MouseAction action, Poin
 // The capture, when it lies in top: a position in top's window means nothing to another.
 Window* capture_in(Application::Impl& a, Window& top)
 {
-    return IsWindow(a.capture) && a.capture->top_level() == &top ? a.capture : nullptr;
+    Window* const captured = a.capture;
+    return captured && captured->top_level() == &top ? captured : nullptr;
 }
 
 // Where a mouse message goes: the capture, or a window's client area under the pointer.
@@ -101,10 +102,10 @@ Window* mouse_target(Application::Impl& a, Window& top, Point pos)
 void update_hover(Application::Impl& a, Window& top, Point pos)
 {
     Hit const h = hit_test(top, pos);
-    bool const captured = capture_in(a, top) != nullptr;
-    Window* hover = captured ? a.capture : h.window;
-    Cursor const cursor = captured ? a.capture->cursor() : h.client ? h.window->cursor() : Cursor::Arrow;
-    if (hover != a.mouse.hover || cursor != a.mouse.cursor) {
+    Window* const captured = capture_in(a, top);
+    Window* hover = captured ? captured : h.window;
+    Cursor const cursor = captured ? captured->cursor() : h.client ? h.window->cursor() : Cursor::Arrow;
+    if (hover != a.mouse.hover.get() || cursor != a.mouse.cursor) {
         a.mouse.hover = hover;
         a.mouse.cursor = cursor;
         a.display->set_cursor(cursor);
@@ -117,7 +118,7 @@ bool is_double_click(Application::Impl& a, Window& target, Event const& e)
     bool const close_in_time = uint32_t(e.time_ms - m.press_time) <= uint32_t(kDoubleClickTime);
     bool const close_in_place = std::abs(e.pos.x - m.press_pos.x) <= kDoubleClickWidth / 2 &&
                                 std::abs(e.pos.y - m.press_pos.y) <= kDoubleClickWidth / 2;
-    bool const dbl = m.have_press && m.press_button == e.button && m.press_window == &target && close_in_time &&
+    bool const dbl = m.have_press && m.press_button == e.button && m.press_window.get() == &target && close_in_time &&
                      close_in_place && target.wants_double_clicks();
     // After a double-click the next press starts a new pair.
     m.have_press = !dbl;
@@ -159,7 +160,7 @@ void tab_stops(Window& w, std::vector<Window*>& out)
         if (!c->visible() || !c->enabled())
             continue;
         if (c->style() & WS_TABSTOP)
-            out.push_back(c.get());
+            out.push_back(c);
         tab_stops(*c, out);
     }
 }
@@ -186,7 +187,8 @@ void move_focus(Window& top, bool backward)
 // Keys and characters go to the focus when it lies in top, else to top itself.
 Window* key_target(Application::Impl& a, Window& top)
 {
-    return IsWindow(a.focus) && contains(&top, a.focus) ? a.focus : &top;
+    Window* const focus = a.focus;
+    return focus && contains(&top, focus) ? focus : &top;
 }
 
 void key(Application::Impl& a, Window& top, Event const& e, bool down)
@@ -268,35 +270,18 @@ void handle_display_event(Event const& e)
         break;
     case Event::Kind::FocusOut:
         // The focus comes back to the same window when top is active again.
-        if (IsWindow(a.focus) && contains(&top, a.focus)) {
-            a.focus_to_restore = a.focus;
+        if (Window* const focus = a.focus; focus && contains(&top, focus)) {
+            a.focus_to_restore = focus;
             SetFocus(nullptr);
         }
         break;
     case Event::Kind::FocusIn:
-        if (IsWindow(a.focus_to_restore) && contains(&top, a.focus_to_restore)) {
+        if (Window* const restore = a.focus_to_restore; restore && contains(&top, restore)) {
             if (!a.focus)
-                SetFocus(a.focus_to_restore);
+                SetFocus(restore);
             a.focus_to_restore = nullptr;
         }
         break;
-    }
-}
-
-void forget_input(Window* w)
-{
-    Application::Impl& a = app();
-    if (a.focus == w)
-        a.focus = nullptr;
-    if (a.focus_to_restore == w)
-        a.focus_to_restore = nullptr;
-    if (a.capture == w)
-        a.capture = nullptr;
-    if (a.mouse.hover == w)
-        a.mouse.hover = nullptr;
-    if (a.mouse.press_window == w) {
-        a.mouse.press_window = nullptr;
-        a.mouse.have_press = false;
     }
 }
 
@@ -319,7 +304,7 @@ Window* SetFocus(Window* w)
 Window* GetFocus()
 {
     Application::Impl* a = app_or_null();
-    return a ? a->focus : nullptr;
+    return a ? a->focus.get() : nullptr;
 }
 
 Window* SetCapture(Window* w)
@@ -349,7 +334,7 @@ bool ReleaseCapture()
 Window* GetCapture()
 {
     Application::Impl* a = app_or_null();
-    return a ? a->capture : nullptr;
+    return a ? a->capture.get() : nullptr;
 }
 
 int16_t GetKeyState(int vk)

@@ -7,7 +7,6 @@
 
 #include <deque>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace ui {
@@ -54,14 +53,16 @@ bool contains(Window const* ancestor, Window const* w);
 
 struct WindowState {
     Window* self = nullptr;
+    uint32_t slot = 0;                                 // in the application's window table
+    uint32_t generation = 0;
     std::string class_name;
     uint32_t class_style = 0;
     Cursor cursor = Cursor::Arrow;
     int id = 0;
-    Window* parent = nullptr;                          // a child's parent, not owned
-    Window* owner = nullptr;                           // a top-level window's owner, not owned
-    std::vector<std::unique_ptr<Window>> children;     // from the top of the z-order
-    std::vector<std::unique_ptr<Window>> owned;        // owned top-level windows
+    Window* parent = nullptr;                          // a child's parent
+    Window* owner = nullptr;                           // a top-level window's owner
+    std::vector<Window*> children;                     // from the top of the z-order
+    std::vector<Window*> owned;                        // owned top-level windows
     uint32_t style = 0;
     uint32_t ex_style = 0;
     Rect rect;
@@ -72,7 +73,8 @@ struct WindowState {
     bool double_buffered = false;
     bool keyboard_navigation = false;
     bool created = false;                              // WM_CREATE has been answered
-    bool destroyed = false;
+    bool destroying = false;                           // inside DestroyWindow, sending WM_DESTROY
+    bool destroyed = false;                            // takes no more messages
 
     // Painting: the invalid part of the client (its bounds), and whether the frame needs drawing.
     Rect invalid;
@@ -95,14 +97,14 @@ inline WindowState& state(Window& w) { return WindowState::of(w); }
 inline WindowState const& state(Window const& w) { return WindowState::of(w); }
 
 struct PostedMessage {
-    Window* window = nullptr;
+    WindowRef window;
     UINT msg = 0;
     WPARAM wparam = 0;
     LPARAM lparam = 0;
 };
 
 struct Timer {
-    Window* window = nullptr;
+    WindowRef window;
     uintptr_t id = 0;
     uint32_t interval = 0;
     uint32_t due = 0;
@@ -113,22 +115,34 @@ struct MouseState {
     uint32_t buttons = 0;          // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON
     uint32_t modifiers = 0;        // display::Modifier bits of the last input
     Point pos;
-    Window* hover = nullptr;
+    WindowRef hover;
     Cursor cursor = Cursor::Arrow;                 // the cursor last handed to the display
     // The last press: a press close to it in time and place may become a double-click.
     bool have_press = false;
     display::Button press_button = display::Button::None;
     uint32_t press_time = 0;
     Point press_pos;
-    Window* press_window = nullptr;
+    WindowRef press_window;
+};
+
+// A place in the window table: the window that holds it, and its generation, which no other
+// window ever has.
+struct WindowSlot {
+    std::unique_ptr<Window> window;                    // kept after its destruction until the round ends
+    uint32_t generation = 0;
+    bool live = false;                                 // made and not destroyed
 };
 
 struct Application::Impl {
     std::unique_ptr<display::Display> display;
-    Window* app_window = nullptr;         // made on first use
+    // Every window of the application belongs here; the tree's lists only point at them.
+    std::vector<WindowSlot> slots{1};                  // slot 0 names no window
+    std::vector<uint32_t> free_slots;
+
+    WindowRef app_window;                              // made on first use
     bool making_app_window = false;
-    std::vector<std::unique_ptr<Window>> top_levels;   // top-level windows without an owner
-    Window* main = nullptr;
+    std::vector<Window*> top_levels;                   // top-level windows without an owner
+    WindowRef main;
     bool main_chosen = false;                          // set_main_window was called
     std::string title;
     std::vector<display::IconImage> icons;
@@ -136,13 +150,10 @@ struct Application::Impl {
 
     std::deque<PostedMessage> queue;
     std::vector<Timer> timers;
-    std::vector<std::unique_ptr<Window>> graveyard;    // destroyed, freed after the round
-    std::vector<Window*> dying;                        // inside DestroyWindow
-    std::unordered_set<Window const*> live;
 
-    Window* focus = nullptr;
-    Window* capture = nullptr;
-    Window* focus_to_restore = nullptr;               // while the display's window is inactive
+    WindowRef focus;
+    WindowRef capture;
+    WindowRef focus_to_restore;                       // while the display's window is inactive
     MouseState mouse;
 
     bool terminated = false;
@@ -165,7 +176,9 @@ void draw_frame(Window& w, gfx::Dc& dc);                    // dc's origin: the 
 
 // Input (input.cpp).
 void handle_display_event(display::Event const& event);
-void forget_input(Window* w);                               // a window goes: drop focus, capture, hover
+
+// The window table (window.cpp): frees the windows destroyed in the round that ends.
+void free_destroyed_windows(Application::Impl& a);
 
 // The display's windows follow the top-level windows (application.cpp).
 // Opens, re-specifies or closes the display's window of the top-level window top as it is now.

@@ -110,7 +110,7 @@ Region visible_region(Window const& w, Rect base)
         if (!(a->style() & WS_CLIPSIBLINGS))
             continue;
         for (auto const& sibling : state(p).children) {
-            if (sibling.get() == a)
+            if (sibling == a)
                 break;
             if (sibling->visible())
                 r.subtract(surface_rect(*sibling));

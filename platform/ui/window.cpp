@@ -39,23 +39,42 @@ bool in_tree(Window const* root, Window const* w)
     return false;
 }
 
-// Takes the window's owning pointer out of whatever list holds it.
-std::unique_ptr<Window> detach(Window& w)
+// The list of the tree that holds the window: its parent's children, its owner's owned windows,
+// or the application's top-level windows.
+std::vector<Window*>& list_of(Application::Impl& a, WindowState const& s)
 {
-    WindowState& s = state(w);
-    std::vector<std::unique_ptr<Window>>* list = nullptr;
     if (s.parent)
-        list = &state(*s.parent).children;
-    else if (s.owner)
-        list = &state(*s.owner).owned;
-    else
-        list = &app().top_levels;
-    auto it = std::find_if(list->begin(), list->end(), [&](auto const& p) { return p.get() == &w; });
-    if (it == list->end())
-        return nullptr;
-    std::unique_ptr<Window> owned = std::move(*it);
-    list->erase(it);
-    return owned;
+        return state(*s.parent).children;
+    if (s.owner)
+        return state(*s.owner).owned;
+    return a.top_levels;
+}
+
+// A generation is never given twice, in any application: a reference to a window that is gone
+// never finds another in its slot.
+uint32_t new_generation()
+{
+    static uint32_t last = 0;
+    return ++last;
+}
+
+// Puts a new window into the table and gives it its name there.
+Window* enter(Application::Impl& a, std::unique_ptr<Window> made)
+{
+    uint32_t slot = 0;
+    if (!a.free_slots.empty()) {
+        slot = a.free_slots.back();
+        a.free_slots.pop_back();
+    } else {
+        slot = uint32_t(a.slots.size());
+        a.slots.emplace_back();
+    }
+    Window* w = made.get();
+    WindowSlot& place = a.slots[slot];
+    place = {std::move(made), new_generation(), true};
+    state(*w).slot = slot;
+    state(*w).generation = place.generation;
+    return w;
 }
 
 void send_destroy(Window& w)
@@ -63,33 +82,27 @@ void send_destroy(Window& w)
     w.send(WM_DESTROY);
     WindowState& s = state(w);
     // Copies: a handler may destroy further windows while this runs.
-    std::vector<Window*> below;
-    for (auto const& c : s.children)
-        below.push_back(c.get());
-    for (auto const& o : s.owned)
-        below.push_back(o.get());
+    std::vector<Window*> below = s.children;
+    below.insert(below.end(), s.owned.begin(), s.owned.end());
     for (Window* c : below)
-        if (!state(*c).destroyed)
+        if (IsWindow(c) && !state(*c).destroying)
             send_destroy(*c);
 }
 
-void mark_destroyed(Window& w)
+// From here on the window and all it holds are gone for every reference.
+void mark_destroyed(Application::Impl& a, Window& w)
 {
-    Application::Impl& a = app();
     WindowState& s = state(w);
     s.destroyed = true;
-    a.live.erase(&w);
-    forget_input(&w);
-    std::erase_if(a.timers, [&](Timer const& t) { return t.window == &w; });
-    std::erase_if(a.queue, [&](PostedMessage const& m) { return m.window == &w; });
-    if (a.main == &w)
-        a.main = nullptr;
+    a.slots[s.slot].live = false;
+    std::erase_if(a.timers, [&](Timer const& t) { return !t.window; });
+    std::erase_if(a.queue, [&](PostedMessage const& m) { return !m.window; });
     if (!s.parent)
         close_display(w);
-    for (auto const& c : s.children)
-        mark_destroyed(*c);
-    for (auto const& o : s.owned)
-        mark_destroyed(*o);
+    for (Window* c : s.children)
+        mark_destroyed(a, *c);
+    for (Window* o : s.owned)
+        mark_destroyed(a, *o);
 }
 
 // After a change of position, size, frame or visibility: what the window covered and covers
@@ -147,7 +160,6 @@ std::string const& Window::class_name() const { return m->class_name; }
 int Window::id() const { return m->id; }
 Window* Window::parent() const { return m->parent; }
 Window* Window::owner() const { return m->owner; }
-bool Window::destroyed() const { return m->destroyed; }
 void Window::destroy() { DestroyWindow(this); }
 
 Window* Window::top_level()
@@ -158,13 +170,7 @@ Window* Window::top_level()
     return w;
 }
 
-std::vector<Window*> Window::children() const
-{
-    std::vector<Window*> out;
-    for (auto const& c : m->children)
-        out.push_back(c.get());
-    return out;
-}
+std::vector<Window*> Window::children() const { return m->children; }
 
 uint32_t Window::style() const { return m->style; }
 uint32_t Window::ex_style() const { return m->ex_style; }
@@ -311,7 +317,7 @@ void Window::set_cursor(Cursor cursor)
 {
     m->cursor = cursor;
     Application::Impl* a = app_or_null();
-    if (a && a->mouse.hover == this)
+    if (a && a->mouse.hover.get() == this)
         a->display->set_cursor(cursor);
 }
 
@@ -459,21 +465,17 @@ Window* CreateWindowEx(uint32_t ex_style, std::string_view class_name, std::stri
     s.rect = rect;
     s.text = std::string(text);
     s.id = id;
-    if (child) {
+    if (child)
         s.parent = parent;
-        state(*parent).children.push_back(std::move(made));
-    } else if (parent) {
+    else if (parent)
         s.owner = parent->top_level();
-        state(*s.owner).owned.push_back(std::move(made));
-    } else {
-        a.top_levels.push_back(std::move(made));
-    }
-    a.live.insert(w);
+    enter(a, std::move(made));
+    list_of(a, s).push_back(w);
     if (!child) {
         Size const size = w->client_size();
         s.surface = gfx::Bitmap(size.width, size.height);
         // A pop-up (a message box, say) is never the main window: it may come before it.
-        if (!a.main && !a.main_chosen && !a.making_app_window && !(style & WS_POPUP))
+        if (!a.main.get() && !a.main_chosen && !a.making_app_window && !(style & WS_POPUP))
             a.main = w;
     }
 
@@ -489,20 +491,16 @@ Window* CreateWindowEx(uint32_t ex_style, std::string_view class_name, std::stri
 
 void DestroyWindow(Window* w)
 {
-    if (!IsWindow(w) || state(*w).destroyed)
+    // Destroying again from inside WM_DESTROY does nothing.
+    if (!IsWindow(w) || state(*w).destroying)
         return;
     Application::Impl& a = app();
     WindowState& s = state(*w);
-    // Destroying twice from inside WM_DESTROY does nothing.
-    if (std::find(a.dying.begin(), a.dying.end(), w) != a.dying.end())
-        return;
-    a.dying.push_back(w);
-    bool const was_main = a.main == w;
+    s.destroying = true;
+    bool const was_main = a.main.get() == w;
     send_destroy(*w);
-    std::erase(a.dying, w);
-    mark_destroyed(*w);
-    if (std::unique_ptr<Window> owned = detach(*w))
-        a.graveyard.push_back(std::move(owned));
+    mark_destroyed(a, *w);
+    std::erase(list_of(a, s), w);
     if (s.parent && w->visible())
         invalidate_area(*s.parent, s.rect, true);
     if (was_main)
@@ -512,7 +510,41 @@ void DestroyWindow(Window* w)
 bool IsWindow(Window const* w)
 {
     Application::Impl* a = app_or_null();
-    return w && a && a->live.count(w) != 0;
+    if (!w || !a)
+        return false;
+    // By address, through the table: a pointer may name a window already freed.
+    for (WindowSlot const& slot : a->slots)
+        if (slot.live && slot.window.get() == w)
+            return true;
+    return false;
+}
+
+void free_destroyed_windows(Application::Impl& a)
+{
+    for (uint32_t i = 1; i < a.slots.size(); ++i) {
+        WindowSlot& slot = a.slots[i];
+        if (slot.live || !slot.window)
+            continue;
+        slot.window.reset();
+        a.free_slots.push_back(i);
+    }
+}
+
+WindowRef::WindowRef(Window* window)
+{
+    if (!window)
+        return;
+    m_slot = state(*window).slot;
+    m_generation = state(*window).generation;
+}
+
+Window* WindowRef::get() const
+{
+    Application::Impl* a = app_or_null();
+    if (!a || m_slot == 0 || m_slot >= a->slots.size())
+        return nullptr;
+    WindowSlot const& slot = a->slots[m_slot];
+    return slot.live && slot.generation == m_generation ? slot.window.get() : nullptr;
 }
 
 FrameInsets GetFrameInsets(uint32_t style, uint32_t ex_style)

@@ -7,6 +7,10 @@
 // in creation order: the first one created is on top and first in the Tab order.
 //
 // Windows are made by CreateWindowEx from a registered class, and need a live ui::Application.
+//
+// Whether a window still exists is answered one way: a WindowRef. Anything that holds on to a
+// window beyond the call it was handed in (the focus, the capture, a timer, a component's
+// control) holds a WindowRef, which reads null from the moment the window is destroyed.
 
 #include "platform/base/types.h"
 #include "platform/display/display.h"
@@ -37,6 +41,23 @@ using display::Cursor;
 
 class Window;
 struct WindowState;
+
+// A weak reference to a window: the window's slot in the application's window table and the
+// generation of the window in it. It answers the window while that lives, and null once it is
+// destroyed (its slot's generation has moved on) or its application is gone. It converts to and
+// from the window pointer, so it reads like the pointer it stands for.
+class WindowRef {
+public:
+    WindowRef() = default;
+    WindowRef(Window* window);                 // null, or a window that lives
+    Window* get() const;
+    operator Window*() const { return get(); }
+    Window* operator->() const { return get(); }
+
+private:
+    uint32_t m_slot = 0;                       // 0: no window
+    uint32_t m_generation = 0;
+};
 
 // A failure to make a window: an unregistered class, no application.
 struct WindowError : std::runtime_error {
@@ -118,7 +139,6 @@ public:
     Window* top_level();                       // the top-level window this one lies in
     bool is_child() const { return (style() & WS_CHILD) != 0; }
     std::vector<Window*> children() const;     // from the top of the z-order: creation order
-    bool destroyed() const;
     void destroy();                            // same as DestroyWindow(this)
 
     // Styles; a change of frame bits recomputes the client area and redraws.
@@ -234,8 +254,11 @@ private:
 // A parent that is a top-level window and a style without WS_CHILD make an owned top-level window.
 Window* CreateWindowEx(uint32_t ex_style, std::string_view class_name, std::string_view text, uint32_t style,
                        Rect rect, Window* parent, int id = 0);
-void DestroyWindow(Window* window);   // WM_DESTROY down the tree; freed after the current message round
-bool IsWindow(Window const* window);
+// WM_DESTROY down the tree; from then on every WindowRef to these windows reads null. Their
+// memory is freed once the current message round is over, as their own code may still be
+// running further up the stack.
+void DestroyWindow(Window* window);
+bool IsWindow(Window const* window);  // a window of this round's that has not been destroyed
 
 // The non-client frame that styles give, as the widths on each side.
 struct FrameInsets {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -264,16 +265,32 @@ TEST_F(Runtime, HubOutputsCountFromOne)
 TEST(StartHandlers, RunOnceInRegistrationOrder)
 {
     std::vector<int> ran;
-    RegisterStartHandler([&] { ran.push_back(1); });
-    RegisterStartHandler([&] {
+    StartRegistration late;
+    StartRegistration const first = RegisterStartHandler([&] { ran.push_back(1); });
+    StartRegistration const second = RegisterStartHandler([&] {
         ran.push_back(2);
-        RegisterStartHandler([&] { ran.push_back(4); });   // registered while starting
+        late = RegisterStartHandler([&] { ran.push_back(4); });   // registered while starting
     });
-    RegisterStartHandler([&] { ran.push_back(3); });
+    StartRegistration const third = RegisterStartHandler([&] { ran.push_back(3); });
     RunStartHandlers();
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
     RunStartHandlers();                                    // the list was emptied
     EXPECT_EQ(ran.size(), 4u);
+}
+
+TEST(StartHandlers, ARegistrationThatEndsBeforeItsTurnRunsNothing)
+{
+    std::vector<int> ran;
+    auto gone = std::make_unique<StartRegistration>(RegisterStartHandler([&] { ran.push_back(1); }));
+    gone.reset();                                          // its component went before the start
+    auto dropped = std::make_unique<StartRegistration>();
+    StartRegistration const dropper = RegisterStartHandler([&] {
+        ran.push_back(2);
+        dropped.reset();                                   // a later one ends during the start
+    });
+    *dropped = RegisterStartHandler([&] { ran.push_back(3); });
+    RunStartHandlers();
+    EXPECT_EQ(ran, (std::vector<int>{2}));
 }
 
 }

@@ -114,7 +114,7 @@ TEST_F(WindowTest, TextGoesThroughSetTextAndGetText)
     EXPECT_EQ(w->send(WM_GETTEXTLENGTH), 2);
 }
 
-TEST_F(WindowTest, AMessageHookAnswersInTheWindowProceduresPlace)
+TEST_F(WindowTest, TheListenerAnswersInTheWindowProceduresPlace)
 {
     Window* w = child({}, kRed);
     probe(w).on_message = [](Window&, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -158,6 +158,29 @@ TEST_F(WindowTest, DestroyingAWindowDestroysItsChildrenAndOwnedWindowsParentFirs
     DestroyWindow(main);
     EXPECT_FALSE(IsWindow(owned));
     EXPECT_TRUE(app->terminated());
+}
+
+TEST_F(WindowTest, AReferenceReadsNullOnceItsWindowIsDestroyedAndNeverFindsAnotherInItsPlace)
+{
+    Window* w = child({0, 0, 10, 10}, kRed);
+    WindowRef const ref(w);
+    Window* seen_during_destroy = nullptr;
+    probe(w).on_message = [&](Window&, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_DESTROY)
+            seen_during_destroy = ref;
+        return std::nullopt;
+    };
+    EXPECT_EQ(ref.get(), w);
+    DestroyWindow(w);
+    EXPECT_EQ(seen_during_destroy, w) << "a window still lives while it hears WM_DESTROY";
+    EXPECT_EQ(ref.get(), nullptr);
+    settle();   // frees it: its place in the table is free again
+    Window* next = child({0, 0, 10, 10}, kBlue);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(WindowRef(next).get(), next);
+    WindowRef const of_this_app(next);
+    app.reset();
+    EXPECT_EQ(of_this_app.get(), nullptr) << "the application went, and its windows with it";
 }
 
 TEST_F(WindowTest, PostedMessagesArriveInOrderAfterTheCurrentOneAndNotAtAGoneWindow)
