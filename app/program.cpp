@@ -8,6 +8,7 @@
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/window.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace chromoring {
@@ -79,6 +80,8 @@ int RunProgram(int argc, char const* const* argv, DisplayOpener const& open_disp
         errors(std::string("chromoring: ") + e.what());   // it names the font it looked for
     } catch (ui::WindowError const& e) {
         errors(std::string("chromoring: cannot make the main window: ") + e.what());
+    } catch (std::runtime_error const& e) {
+        errors(std::string("chromoring: ") + e.what());   // the screen refused what it must give
     }
     return 1;
 }

@@ -10,7 +10,8 @@
 #               the box is dismissed
 #   close       a close request ends the process with code 0
 #   alt-f4      so does Alt+F4
-#   no-display  without a display: one line and a non-zero code
+#   no-display  without a display: one line and a non-zero code with the hint to use xvfb-run; in a
+#               Wayland session one line that an X server (Xwayland) is needed
 #   no-font     on a machine without a usable font: one line and a non-zero code, no window
 #   scale2      on a 192-dpi desktop (Xft.dpi 192) every pixel is a 2 by 2 block: the client is
 #               708 by 380, the disc the same wheel; the bar moves by keys, a click at either
@@ -286,6 +287,14 @@ check_no_display() {
     [ "$rc" != 0 ] && [ "$rc" != 124 ] || fail "without a display the program ended with $rc"
     [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "expected one line, got: $err"
     [[ $err == *DISPLAY* ]] || fail "the message does not name what is missing: $err"
+    [[ $err == *"xvfb-run -a"* ]] || fail "the message does not say how to run it without a screen: $err"
+
+    # In a Wayland session without Xwayland: one line that an X server is needed, code 1.
+    err=$(env -u DISPLAY WAYLAND_DISPLAY=wayland-0 timeout 20 "$program" 2>&1 >/dev/null)
+    rc=$?
+    [ "$rc" = 1 ] || fail "in a Wayland session without DISPLAY the program ended with $rc"
+    [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "expected one line, got: $err"
+    [[ $err == *Xwayland* ]] || fail "the message does not say that an X server (Xwayland) is needed: $err"
 }
 
 check_no_font() {

@@ -4,6 +4,7 @@
 #include "platform/display/x11/density.h"
 #include "platform/display/x11/properties.h"
 
+#include <xcb/randr.h>
 #include <xcb/shm.h>
 #include <xcb/xcb_cursor.h>
 
@@ -123,6 +124,32 @@ bool WindowManagerRuns(Connection& connection)
         return std::vector<uint32_t>{*static_cast<uint32_t const*>(xcb_get_property_value(reply.get()))};
     }();
     return !check.empty() && check[0] != XCB_WINDOW_NONE;
+}
+
+// The primary monitor's rectangle on the root window (the first monitor when none is primary),
+// or nothing from a server without RandR 1.5.
+std::optional<base::Rect> PrimaryMonitor(Connection& connection)
+{
+    xcb_connection_t* c = connection.get();
+    xcb_query_extension_reply_t const* randr = xcb_get_extension_data(c, &xcb_randr_id);
+    if (!randr || !randr->present)
+        return std::nullopt;
+    xcb_generic_error_t* error = nullptr;
+    ReplyOf<xcb_randr_get_monitors_reply_t> reply(
+        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, connection.root(), 1), &error));
+    std::free(error);   // an older RandR: no monitors to tell
+    connection.check_alive();
+    if (!reply)
+        return std::nullopt;
+    std::optional<base::Rect> found;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
+        base::Rect const r = base::Rect::from_size(it.data->x, it.data->y, it.data->width, it.data->height);
+        if (it.data->primary)
+            return r;
+        if (!found)
+            found = r;
+    }
+    return found;
 }
 
 // The startup-notification message that ends the launcher's busy cursor for id.
@@ -295,6 +322,11 @@ void X11Display::place(Window& w, WindowSpec const& spec, WindowLooks& looks)
         base::Rect work{0, 0, s.width_in_pixels, s.height_in_pixels};
         if (area.size() >= index + 4)
             work = base::Rect::from_size(int(area[index]), int(area[index + 1]), int(area[index + 2]), int(area[index + 3]));
+        // The work area spans every monitor: the window goes on the primary one's part of it.
+        if (std::optional<base::Rect> const monitor = PrimaryMonitor(*m_connection)) {
+            base::Rect const part = work.intersect(*monitor);
+            work = part.empty() ? *monitor : part;
+        }
         if (extents.size() == 4) {
             int const frame_w = looks.size.width + int(extents[0] + extents[1]);
             int const frame_h = looks.size.height + int(extents[2] + extents[3]);
