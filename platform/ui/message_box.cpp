@@ -70,14 +70,21 @@ struct Layout {
     Rect button;
 };
 
-// As wide as the text (wrapped at five eighths of the screen), the button or the caption with its
-// close button asks, and as high as the text and the button below it; centred on the screen.
+// The title bar's room for the caption: in bold, beside the window's icon and the three buttons
+// a window manager commonly puts there, each about a caption high, and the space around them.
+int caption_room(gfx::Font const& font, std::string_view caption)
+{
+    std::shared_ptr<gfx::Font const> const bold = gfx::Font::get({"MS Sans Serif", 8, gfx::FontBold, font.charset()});
+    return bold->text_extent(caption).width + 5 * GetSystemMetrics(SM_CYCAPTION);
+}
+
+// As wide as the text (wrapped at five eighths of the screen), the button or the title bar asks,
+// and as high as the text and the button below it; centred on the screen.
 Layout lay_out(gfx::Font const& font, std::string_view text, std::string_view caption, Size screen)
 {
     int const wrap = std::max(kButton.width, screen.width * 5 / 8 - 2 * kMarginX);
     Size const extent = WrappedTextExtent(font, text, wrap);
-    int const caption_room = font.text_extent(caption).width + GetSystemMetrics(SM_CYCAPTION);
-    int const width = std::max({extent.width, kButton.width, caption_room}) + 2 * kMarginX;
+    int const width = std::max({extent.width, kButton.width, caption_room(font, caption)}) + 2 * kMarginX;
     int const button_top = kMarginY + extent.height + kGap;
     int const height = button_top + kButton.height + kMarginY;
     Rect const outer = AdjustWindowRectEx({0, 0, width, height}, kStyle, kExStyle);

@@ -6,8 +6,8 @@
 #   brightness  the BrightnessBar one step down by keyboard before any pick: the disc darker,
 #               the read-outs picked again at (0, 0)
 #   palette     a right click at (79, 76) of the disc shows the palette of greys
-#   info        "/ih" shows the box captioned "Kavlet Info" and no window, and ends with 0 once
-#               the box is dismissed
+#   info        "/ih" shows the dialog box captioned "Kavlet Info" and no main window, and ends
+#               with 0 once the box is dismissed, by Return or by a click on OK
 #   close       a close request ends the process with code 0
 #   alt-f4      so does Alt+F4
 #   no-display  without a display: one line and a non-zero code with the hint to use xvfb-run; in a
@@ -218,10 +218,24 @@ check_info() {
     box=$(wait_for_window "Kavlet Info" 20) || exit 1
     expect_no_main_window
     # The box does not take the keyboard focus by itself: the key goes to the box's window.
+    xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the box is not a dialog window"
     xdotool key --window "$box" Return
     wait_for_exit "$program_pid" 20
     [ "$E2E_RC" = 0 ] || fail "after the box was dismissed the program ended with $E2E_RC: $(cat "$E2E_TMP/err")"
     expect_no_main_window
+
+    # A click on OK dismisses it too: the button is centred at the bottom of the client area,
+    # 23 pixels high and 11 above the bottom edge.
+    "$program" /ih >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
+    program_pid=$!
+    e2e_track_pid "$program_pid"
+    box=$(wait_for_tree_window "Kavlet Info" 20)
+    wait_until_viewable "$box"
+    local x y w h
+    read -r x y w h <<<"$(client_geometry "$box")"
+    xdotool mousemove --sync $((x + w / 2)) $((y + h - 11 - 12)) click 1
+    wait_for_exit "$program_pid" 20
+    [ "$E2E_RC" = 0 ] || fail "after a click on OK the program ended with $E2E_RC: $(cat "$E2E_TMP/err")"
 }
 
 # Every pixel of the client in the last screenshot is a scale by scale block of one colour: the

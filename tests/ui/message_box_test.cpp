@@ -180,9 +180,10 @@ TEST_F(MessageBoxTest, EnterSpaceEscapeAClickOnOkAndTheCloseDismissItAndNothingE
     }
 }
 
-TEST_F(MessageBoxTest, ItsSizeFollowsTheTextTheCaptionOrTheButtonWhicheverIsWidest)
+TEST_F(MessageBoxTest, ItsSizeFollowsTheTextOrTheTitleBarWhicheverIsWider)
 {
     std::shared_ptr<gfx::Font const> const font = DialogFont(gfx::RUSSIAN_CHARSET);
+    std::shared_ptr<gfx::Font const> const bold = gfx::Font::get({"MS Sans Serif", 8, gfx::FontBold, gfx::RUSSIAN_CHARSET});
     int const wrap = kScreen.width * 5 / 8 - 24;
     std::string const long_text(400, 'x');
     std::string words;
@@ -195,13 +196,14 @@ TEST_F(MessageBoxTest, ItsSizeFollowsTheTextTheCaptionOrTheButtonWhicheverIsWide
         int width;           // of the client area
         int lines;
     } const cases[] = {
-        {"a short text and caption: the button and its margins", "Hi", "Box", 75 + 24, 1},
-        {"a long caption with room for its close button", "Hi", std::string(40, 'W'),
-         font->text_extent(std::string(40, 'W')).width + GetSystemMetrics(SM_CYCAPTION) + 24, 1},
-        {"two lines", "Hi\nthere", "Box", 75 + 24, 2},
-        {"many words wrap within five eighths of the screen", words, "Box",
+        {"a short text and no caption: the title bar's icon and buttons", "Hi", "", 5 * GetSystemMetrics(SM_CYCAPTION) + 24,
+         1},
+        {"a long caption in bold with room for the title bar's icon and buttons", "Hi", std::string(40, 'W'),
+         bold->text_extent(std::string(40, 'W')).width + 5 * GetSystemMetrics(SM_CYCAPTION) + 24, 1},
+        {"two lines", "Hi\nthere", "", 5 * GetSystemMetrics(SM_CYCAPTION) + 24, 2},
+        {"many words wrap within five eighths of the screen", words, "",
          WrappedTextExtent(*font, words, wrap).width + 24, WrappedTextExtent(*font, words, wrap).height / font->height()},
-        {"one word wider than that keeps its width", long_text, "Box", font->text_extent(long_text).width + 24, 1},
+        {"one word wider than that keeps its width", long_text, "", font->text_extent(long_text).width + 24, 1},
     };
     for (Case const& c : cases) {
         show(
