@@ -6,6 +6,11 @@
 # policy asks for them. The version is the project's, from project(VERSION) alone.
 include(GNUInstallDirs)
 
+# A Windows build is packed as a zip, with none of these.
+if(WIN32)
+  return()
+endif()
+
 # The project has no public home yet: the id and the addresses below stand in for it until it
 # has one, and a distributor sets them when configuring.
 set(CHROMORING_APP_ID "org.example.chromoring" CACHE STRING

@@ -3,21 +3,15 @@
 # entry, its three theme icons, its AppStream metainfo and its manual page arrive, each where the
 # desktop, a software centre or man looks for it: install_test.sh BUILD APP_ID
 set -euo pipefail
+source "$(dirname "$0")/../packaging/installed_files.sh"
 build=$1
 app_id=$2
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
-actual=$(cd "$stage" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
-expected=$(printf '%s\n' \
-  usr/bin/chromoring \
-  usr/share/applications/chromoring.desktop \
-  usr/share/icons/hicolor/16x16/apps/chromoring.png \
-  usr/share/icons/hicolor/32x32/apps/chromoring.png \
-  usr/share/icons/hicolor/48x48/apps/chromoring.png \
-  "usr/share/metainfo/$app_id.metainfo.xml" \
-  usr/share/man/man1/chromoring.1.gz | sort)
+actual=$(files_under "$stage")
+expected=$(installed_files "$app_id")
 if [ "$actual" != "$expected" ]; then
   echo "install_test: the installed files differ from what belongs in place" >&2
   diff <(echo "$expected") <(echo "$actual") >&2 || true

@@ -14,6 +14,7 @@ dir=$2
 app_id=${3:-}
 probe=${4:-}
 source "$(dirname "$0")/../e2e/xvfb_lib.sh"
+source "$(dirname "$0")/installed_files.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 
 package() {
@@ -51,17 +52,8 @@ check_installed() {
     local root=$E2E_TMP/root
     dpkg -x "$(package)" "$root" || fail "dpkg -x failed"
     local actual expected
-    actual=$(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
-    expected=$(printf '%s\n' \
-        usr/bin/chromoring \
-        usr/share/applications/chromoring.desktop \
-        usr/share/icons/hicolor/16x16/apps/chromoring.png \
-        usr/share/icons/hicolor/32x32/apps/chromoring.png \
-        usr/share/icons/hicolor/48x48/apps/chromoring.png \
-        "usr/share/metainfo/$app_id.metainfo.xml" \
-        usr/share/man/man1/chromoring.1.gz \
-        usr/share/doc/chromoring/copyright \
-        usr/share/doc/chromoring/changelog.gz | sort)
+    actual=$(files_under "$root")
+    expected=$(installed_files "$app_id" debian)
     [ "$actual" = "$expected" ] || fail "the package holds other files: $(diff <(echo "$expected") <(echo "$actual"))"
     desktop-file-validate "$root/usr/share/applications/chromoring.desktop" || fail "the desktop entry is not valid"
     appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" >/dev/null ||
