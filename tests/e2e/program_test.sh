@@ -229,7 +229,7 @@ check_info() {
     "$program" /ih >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
     program_pid=$!
     e2e_track_pid "$program_pid"
-    box=$(wait_for_tree_window "Kavlet Info" 20)
+    box=$(wait_for_window "Kavlet Info" 20) || exit 1
     wait_until_viewable "$box"
     local x y w h
     read -r x y w h <<<"$(client_geometry "$box")"
