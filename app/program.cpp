@@ -32,6 +32,20 @@ Platform::~Platform()
     m_graphics.reset();   // after every component is gone
 }
 
+std::unique_ptr<ui::Application> StartApplication(std::unique_ptr<display::Display> display)
+{
+    auto application = std::make_unique<ui::Application>(std::move(display));
+    application->set_code_page(ProgramCodePage);
+    return application;
+}
+
+std::unique_ptr<TClassMainForm_1E22760> StartMainForm()
+{
+    std::unique_ptr<TClassMainForm_1E22760> form(new TClassMainForm_1E22760());
+    form->Main->Start();
+    return form;
+}
+
 namespace {
 
 std::unique_ptr<ui::Application> OpenApplication(DisplayOpener const& open_display, ErrorLine const& errors)
@@ -42,9 +56,7 @@ std::unique_ptr<ui::Application> OpenApplication(DisplayOpener const& open_displ
         errors("chromoring: " + (error.empty() ? std::string("cannot open a display") : error));
         return nullptr;
     }
-    auto application = std::make_unique<ui::Application>(std::move(screen));
-    application->set_code_page(ProgramCodePage);
-    return application;
+    return StartApplication(std::move(screen));
 }
 
 int Run(int argc, char const* const* argv, DisplayOpener const& open_display, ErrorLine const& errors)
@@ -62,11 +74,9 @@ int Run(int argc, char const* const* argv, DisplayOpener const& open_display, Er
         return 0;
     }
 
-    std::unique_ptr<TClassMainForm_1E22760> form(new TClassMainForm_1E22760());
-    ClassMainForm_1E22760 = form.get();
-    form->Main->Start();
+    std::unique_ptr<TClassMainForm_1E22760> form = StartMainForm();
     application->run();
-    form.reset();   // through the virtual destructor: the components go in reverse order
+    form.reset();   // the components go in reverse order, before the application
     return 0;
 }
 

@@ -27,11 +27,8 @@ HeadlessProgram::HeadlessProgram()
 {
     auto screen = std::make_unique<LongRunDisplay>();
     m_screen = screen.get();
-    m_application = std::make_unique<ui::Application>(std::move(screen));
-    m_application->set_code_page(chromoring::ProgramCodePage);
-    m_form = std::make_unique<chromoring::TClassMainForm_1E22760>();
-    chromoring::ClassMainForm_1E22760 = m_form.get();
-    m_form->Main->Start();
+    m_application = chromoring::StartApplication(std::move(screen));
+    m_form = chromoring::StartMainForm();
     m_application->run_until_idle();
 }
 

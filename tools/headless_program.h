@@ -1,8 +1,9 @@
 #pragma once
 // The whole program on the headless display, for the tools that drive it with many events: the
-// fuzz target, the soak run, the frame checksums and the end-to-end benchmarks. It is built as
-// the entry point builds it (the platform's start-up, the main form, Start), then takes input
-// one display event at a time and handles each as the loop does.
+// fuzz target, the soak run, the frame checksums and the end-to-end benchmarks. It starts as the
+// entry point starts it, through the same calls (the platform's start-up, StartApplication,
+// StartMainForm) on another display, then takes input one display event at a time and handles
+// each as the loop does.
 
 #include "app/mainform.h"
 #include "app/program.h"

@@ -12,7 +12,8 @@ TKVImage::TKVImage(TKVWin* parent)
 
 ui::Window* TKVImage::CreateControl(ui::Window* parent)
 {
-    return ui::CreateWindowEx(0, ui::IMAGE_CLASS, "", ui::WS_CHILD, {}, parent);
+    ui::RegisterImageClass(ImageClassName);
+    return ui::CreateWindowEx(0, ImageClassName, "", ui::WS_CHILD, {}, parent);
 }
 
 void TKVImage::Init()

@@ -1,10 +1,13 @@
 #pragma once
-// The image component: a TKVImage control that shows no picture, only its background colour,
-// which doColor replaces.
+// The image component: a control of the window class "TKVImage" (the window system's image
+// control, registered under the component's name) that shows no picture, only its background
+// colour, which doColor replaces.
 
 #include "platform/kv/win.h"
 
 namespace kv {
+
+inline constexpr char ImageClassName[] = "TKVImage";
 
 class TKVImage : public TKVWin {
 public:

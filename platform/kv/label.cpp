@@ -4,24 +4,6 @@
 
 namespace kv {
 
-namespace {
-
-// The caption as drawn: with prefixes, a lone '&' shows nothing and "&&" shows one '&'.
-std::string Shown(std::string const& caption, bool prefixes)
-{
-    if (!prefixes)
-        return caption;
-    std::string out;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && ++i == caption.size())
-            break;
-        out += caption[i];
-    }
-    return out;
-}
-
-}
-
 TKVLabel::TKVLabel(TKVWin* parent)
     : TKVWin(parent)
 {
@@ -50,7 +32,7 @@ void TKVLabel::Init()
 
 void TKVLabel::FitToCaption()
 {
-    base::Size const extent = Control->font()->text_extent(Shown(Caption, ShowAccelChar));
+    base::Size const extent = Control->font()->text_extent(ui::StripPrefixes(Caption, ShowAccelChar).text);
     // The caption's extent is the client's; the frame, if any, comes around it.
     ui::Rect const outer = ui::AdjustWindowRectEx({0, 0, extent.width + 1, extent.height + 1}, Control->style(),
                                                   Control->ex_style());

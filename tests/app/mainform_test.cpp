@@ -99,7 +99,6 @@ protected:
     {
         app->set_code_page(ProgramCodePage);
         form = std::make_unique<TClassMainForm_1E22760>();
-        ClassMainForm_1E22760 = form.get();
     }
 
     void Start()

@@ -3,7 +3,6 @@
 #include "platform/gfx/syscolor.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/edit.h"
-#include "platform/ui/controls/image.h"
 #include "platform/ui/controls/static.h"
 #include "platform/ui/controls/trackbar.h"
 #include "platform/ui/text_layout.h"
@@ -15,7 +14,6 @@ void InitCommonControlsEx()
     RegisterStaticClass();
     RegisterEditClass();
     RegisterTrackBarClass();
-    RegisterImageClass();
     RegisterButtonClass();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/controls/image.h"
 
+#include <utility>
+
 namespace ui {
 
 bool ImageControl::set_color(COLORREF colour)
@@ -17,6 +19,10 @@ void ImageControl::on_paint(gfx::Dc& dc)
         dc.fill_rect(client_rect(), colour);
 }
 
-void RegisterImageClass() { RegisterClass(WindowClass::of<ImageControl>(IMAGE_CLASS)); }
+void RegisterImageClass(std::string name)
+{
+    if (!FindClass(name))
+        RegisterClass(WindowClass::of<ImageControl>(std::move(name)));
+}
 
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The image control, class "TKVImage": a window that shows no picture and fills its client area
-// with its background colour. A new colour repaints it; the same colour again does nothing.
+// The image control: a window that shows no picture and fills its client area with its
+// background colour. A new colour repaints it; the same colour again does nothing. Its class
+// name is its user's: the layer that makes such windows registers it under the name it uses.
 
 #include "platform/ui/window.h"
 
-namespace ui {
+#include <string>
 
-inline constexpr char IMAGE_CLASS[] = "TKVImage";
+namespace ui {
 
 class ImageControl : public Window {
 public:
@@ -20,7 +21,7 @@ protected:
     void on_paint(gfx::Dc& dc) override;
 };
 
-// Registers "TKVImage"; InitCommonControlsEx does it with the other standard controls.
-void RegisterImageClass();
+// Registers the image control under the class name given (once is enough).
+void RegisterImageClass(std::string name);
 
 }

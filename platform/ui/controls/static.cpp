@@ -8,19 +8,11 @@
 
 namespace ui {
 
-namespace {
-
-// The caption as shown, with the prefix marks taken out.
-struct Caption {
-    std::string text;
-    std::vector<size_t> underlined;   // positions in text of the characters a '&' marks
-};
-
-Caption strip_prefixes(std::string_view raw, bool prefixes)
+ShownCaption StripPrefixes(std::string_view raw, bool prefixes)
 {
     if (!prefixes)
         return {std::string(raw), {}};
-    Caption c;
+    ShownCaption c;
     for (size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] != '&') {
             c.text += raw[i];
@@ -33,8 +25,6 @@ Caption strip_prefixes(std::string_view raw, bool prefixes)
         c.text += raw[i];
     }
     return c;
-}
-
 }
 
 bool StaticControl::wants_double_clicks() const { return (style() & SS_NOTIFY) && Window::wants_double_clicks(); }
@@ -54,7 +44,7 @@ void StaticControl::on_paint(gfx::Dc& dc)
     if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE)
         return;
     bool const wrap = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
-    Caption const caption = strip_prefixes(text(), !(style() & SS_NOPREFIX));
+    ShownCaption const caption = StripPrefixes(text(), !(style() & SS_NOPREFIX));
     gfx::Font const& font = text_font();
     COLORREF const colour = drawn_text_color();
     Size const client = client_size();

@@ -14,7 +14,19 @@
 
 #include "platform/ui/controls/controls.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace ui {
+
+// A caption as a static control shows it: with prefixes, each '&' is taken out and marks the
+// character after it, "&&" shows one '&', and a lone '&' at the end shows nothing.
+struct ShownCaption {
+    std::string text;
+    std::vector<size_t> underlined;   // positions in text of the characters a '&' marks
+};
+ShownCaption StripPrefixes(std::string_view caption, bool prefixes);
 
 class StaticControl : public TextControl {
 public:
