@@ -1,7 +1,7 @@
 #include "chromoring/palette.h"
 
 #include "chromoring/colour.h"
-#include "chromoring/wheel.h"
+#include "chromoring/parent_background.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/syscolor.h"
 

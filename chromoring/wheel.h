@@ -14,17 +14,6 @@ class Window;
 
 namespace chromoring {
 
-// Paints into dc, whose origin stands for the control's top-left corner, what the control's
-// parent draws at the control's place: its background (WM_ERASEBKGND) and its client area
-// (WM_PRINTCLIENT with PRF_CLIENT), through a viewport shifted by the control's position. The
-// previous origin is restored, also when the parent throws; a failure is not caught here.
-// Without a control or a parent there is nothing to paint.
-void PaintParentBackground(ui::Window* control, gfx::Dc& dc);
-
-// The same, with any failure while the parent paints caught and ignored: the pixels keep
-// whatever the parent managed to draw.
-void CopyParentBackground(ui::Window* control, gfx::Dc& dc);
-
 // Writes the disc of the square bitmap at the brightness (0..255) straight into its rows. The
 // radius is (side - 1) div 2 and the rim belongs to the disc; pixels outside it are left alone.
 // A radius of 0 (side 1 or 2) has only its centre pixel, grey at the brightness: saturation 0

@@ -3,6 +3,7 @@
 
 #include "chromoring/colour.h"
 #include "chromoring/palette.h"
+#include "chromoring/parent_background.h"
 #include "chromoring/wheel.h"
 #include "chromoring/wheel_table.h"
 #include "platform/base/arith.h"
