@@ -66,6 +66,11 @@ void Blocks32(uint8_t const* src, int count, int n, uint8_t* out)
         if constexpr (N == 1) {
             std::memcpy(out, &values, 8);
             out += 8;
+        } else if constexpr (N == 2) {
+            // Both pixels doubled in one 16-byte store.
+            uint64_t const pairs[2] = {(values & 0xFFFFFFFFu) | values << 32, (values >> 32) | (values & ~uint64_t(0xFFFFFFFFu))};
+            std::memcpy(out, pairs, 16);
+            out += 16;
         } else {
             one(uint32_t(values));
             one(uint32_t(values >> 32));
