@@ -60,6 +60,8 @@ bool Keyboard::ready()
             return false;
         }
         m_xkb_event = first_event;
+        if (xcb_query_extension_reply_t const* xkb = xcb_get_extension_data(c, &xcb_xkb_id))
+            m_connection.name_extension(xkb->major_opcode, "XKEYBOARD");
         m_device = xkb_x11_get_core_keyboard_device_id(c);
         m_context.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
         if (m_device < 0 || !m_context) {

@@ -68,13 +68,10 @@ int DivideDown(int value, int divisor)
     return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
 }
 
-template<class Reply>
-using ReplyOf = Owned<Reply>;
-
 std::vector<uint32_t> CardinalProperty(Connection& connection, xcb_window_t window, xcb_atom_t property)
 {
     xcb_connection_t* c = connection.get();
-    ReplyOf<xcb_get_property_reply_t> reply(
+    Owned<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 1024), nullptr));
     connection.check_alive();
     if (!reply || reply->format != 32)
@@ -91,10 +88,10 @@ double DesktopDpi(Connection& connection)
     Atoms const& a = connection.atoms();
     auto resources = xcb_get_property(c, 0, connection.root(), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 65536);
     auto owner = xcb_get_selection_owner(c, a.xsettings_owner);
-    ReplyOf<xcb_get_property_reply_t> text(xcb_get_property_reply(c, resources, nullptr));
-    ReplyOf<xcb_get_selection_owner_reply_t> daemon(xcb_get_selection_owner_reply(c, owner, nullptr));
+    Owned<xcb_get_property_reply_t> text(xcb_get_property_reply(c, resources, nullptr));
+    Owned<xcb_get_selection_owner_reply_t> daemon(xcb_get_selection_owner_reply(c, owner, nullptr));
     if (daemon && daemon->owner != XCB_WINDOW_NONE) {
-        ReplyOf<xcb_get_property_reply_t> settings(xcb_get_property_reply(
+        Owned<xcb_get_property_reply_t> settings(xcb_get_property_reply(
             c, xcb_get_property(c, 0, daemon->owner, a._XSETTINGS_SETTINGS, a._XSETTINGS_SETTINGS, 0, 65536), nullptr));
         if (settings && settings->format == 8) {
             auto const* bytes = static_cast<uint8_t const*>(xcb_get_property_value(settings.get()));
@@ -112,18 +109,16 @@ double DesktopDpi(Connection& connection)
     return 96;
 }
 
+// A window manager that follows the desktop's conventions names its own window on the root.
 bool WindowManagerRuns(Connection& connection)
 {
-    std::vector<uint32_t> const check = [&] {
-        xcb_connection_t* c = connection.get();
-        ReplyOf<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            c, xcb_get_property(c, 0, connection.root(), connection.atoms()._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 0, 1),
-            nullptr));
-        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
-            return std::vector<uint32_t>{};
-        return std::vector<uint32_t>{*static_cast<uint32_t const*>(xcb_get_property_value(reply.get()))};
-    }();
-    return !check.empty() && check[0] != XCB_WINDOW_NONE;
+    xcb_connection_t* c = connection.get();
+    Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, connection.root(), connection.atoms()._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return false;
+    return *static_cast<xcb_window_t const*>(xcb_get_property_value(reply.get())) != XCB_WINDOW_NONE;
 }
 
 // The primary monitor's rectangle on the root window (the first monitor when none is primary),
@@ -135,7 +130,7 @@ std::optional<base::Rect> PrimaryMonitor(Connection& connection)
     if (!randr || !randr->present)
         return std::nullopt;
     xcb_generic_error_t* error = nullptr;
-    ReplyOf<xcb_randr_get_monitors_reply_t> reply(
+    Owned<xcb_randr_get_monitors_reply_t> reply(
         xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, connection.root(), 1), &error));
     std::free(error);   // an older RandR: no monitors to tell
     connection.check_alive();
