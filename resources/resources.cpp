@@ -1,6 +1,6 @@
-#include "resources/resources.h"
+// The program's resources built into the executable as byte arrays (see CMakeLists.txt).
 
-#include "resources/icon_file.h"
+#include "resources/resources.h"
 
 #include <cstddef>
 
@@ -32,12 +32,6 @@ std::optional<std::span<uint8_t const>> FindResource(std::string_view name)
             return std::span<uint8_t const>(entry.bytes, *entry.size);
     }
     return std::nullopt;
-}
-
-std::vector<display::IconImage> LoadIconGroup(std::string_view name)
-{
-    auto const bytes = FindResource(name);
-    return bytes ? ParseIconGroup(*bytes) : std::vector<display::IconImage>{};
 }
 
 }

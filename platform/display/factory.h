@@ -1,5 +1,5 @@
 #pragma once
-// The build's display on a real screen: X11 on Linux. Tests and tools make the headless
+// The build's display on a real screen: X11 on Linux, Win32 on Windows. Tests and tools make the headless
 // display themselves.
 
 #include "platform/display/display.h"

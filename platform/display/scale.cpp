@@ -1,10 +1,13 @@
 #include "platform/display/scale.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace display {
 
 namespace {
+
+constexpr int kMaxScale = 8;   // beyond this the density is a broken setting, not a screen
 
 // One device pixel of the 32-bit format, blue in the lowest byte.
 inline uint32_t Pixel32(uint8_t const* bgr)
@@ -176,6 +179,16 @@ void ScaleUp(gfx::Bitmap const& src, base::Rect region, int scale, DeviceBuffer 
         ScaleRows<DeviceFormat::Bgrx32>(src, target, scale, dst);
     else
         ScaleRows<DeviceFormat::Bgr24>(src, target, scale, dst);
+}
+
+int ScaleForDpi(double dpi)
+{
+    if (!std::isfinite(dpi) || dpi <= 0)
+        return 1;
+    double const scale = std::ceil(dpi / 96.0 - 0.5);
+    if (scale < 1)
+        return 1;
+    return scale > kMaxScale ? kMaxScale : int(scale);
 }
 
 }

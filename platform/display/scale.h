@@ -30,6 +30,10 @@ struct DeviceBuffer {
     base::Point origin;
 };
 
+// Device pixels per window-system pixel for a density: dpi / 96 rounded to the nearest integer,
+// a tie rounding down (a window too large for its screen is worse than a small one), at least 1.
+int ScaleForDpi(double dpi);
+
 // A rectangle of window-system pixels in device pixels.
 constexpr base::Rect ScaleRect(base::Rect rect, int scale)
 {

@@ -8,8 +8,6 @@ namespace display::x11 {
 
 namespace {
 
-constexpr int kMaxScale = 8;   // beyond this the density is a broken setting, not a screen
-
 std::string_view Trim(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -70,16 +68,6 @@ private:
 
 constexpr size_t Padded(size_t n) { return (n + 3) & ~size_t(3); }
 
-}
-
-int ScaleForDpi(double dpi)
-{
-    if (!std::isfinite(dpi) || dpi <= 0)
-        return 1;
-    double const scale = std::ceil(dpi / 96.0 - 0.5);
-    if (scale < 1)
-        return 1;
-    return scale > kMaxScale ? kMaxScale : int(scale);
 }
 
 std::optional<double> XftDpiFromResources(std::string_view resources)

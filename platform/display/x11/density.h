@@ -2,6 +2,8 @@
 // The screen's density as the desktop sets it, and the integer scale that follows from it.
 // Pure functions of the bytes the X server holds, so that they are tested without one.
 
+#include "platform/display/scale.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -9,9 +11,7 @@
 
 namespace display::x11 {
 
-// Device pixels per window-system pixel for a density: dpi / 96 rounded to the nearest integer,
-// a tie rounding down (a window too large for its screen is worse than a small one), at least 1.
-int ScaleForDpi(double dpi);
+using display::ScaleForDpi;   // the rule every backend shares
 
 // Xft.dpi from the text of the root window's resource database (RESOURCE_MANAGER).
 std::optional<double> XftDpiFromResources(std::string_view resources);
