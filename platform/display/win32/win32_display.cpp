@@ -442,14 +442,12 @@ std::unique_ptr<Win32Display> Win32Display::open(std::string& why)
         why = "cannot register the window classes";
         return nullptr;
     }
-    // A desktop without a screen (a service, a session without one) has no size.
-    if (GetSystemMetrics(SM_CXSCREEN) <= 0 || !GetDesktopWindow()) {
-        why = "no desktop to show windows on";
-        return nullptr;
-    }
-    n.clipboard_owner = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, n.instance, nullptr);
-    if (!n.clipboard_owner) {
-        why = "cannot make a window on this desktop";
+    // A hidden top-level window owns the clipboard; that it can be made at all says that there
+    // is a screen to show windows on (a session without one refuses top-level windows).
+    n.clipboard_owner = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                        n.instance, nullptr);
+    if (!n.clipboard_owner || GetSystemMetrics(SM_CXSCREEN) <= 0) {
+        why = "no display: this session has no screen to show windows on";
         return nullptr;
     }
     n.arrow = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));

@@ -1,0 +1,242 @@
+#!/usr/bin/env bash
+# The Windows program under Wine on a private X server:
+#   program_test.sh WINE_RUN PROGRAM DISC_CHECK BOX_TEXT CASE
+#   window      found by its title; the 360 by 215 outer rectangle centred on the work area (the
+#               whole screen: no window manager runs), the client 354 by 190 inside Wine's own
+#               frame at (3, 22); the first frame's disc is the wheel at brightness 255; the
+#               read-outs are empty
+#   pick        a left click at the disc's right rim: read-outs 255, 0, 0, 0000FF through the
+#               clipboard, a red Swatch
+#   brightness  the BrightnessBar one step down by keyboard before any pick
+#   palette     a right click at (79, 76) of the disc shows the palette of greys
+#   info        "/ih" shows the box captioned "Kavlet Info" with the Cyrillic text, and no window;
+#               OK ends the program with 0
+#   close       the frame's close button ends the process with code 0
+#   alt-f4      so does Alt+F4
+#   no-display  without a display: one line and a non-zero code
+# WINE_RUN runs a Windows program in the prefix CHROMORING_WINEPREFIX names; each test has its
+# own Wine server on its own X server, stopped at its end. DISC_CHECK (a Windows program too)
+# judges the disc's pixels against the wheel as it must look; BOX_TEXT reads a message box's texts.
+set -uo pipefail
+wine_run=$1
+program=$2
+disc_check=$3
+box_text=$4
+case_name=$5
+source "$(dirname "$0")/../e2e/xvfb_lib.sh"
+
+title="Chromoring v1.0 test"
+# The same odd screen as the Linux tests: the outer rectangle at ((1100 - 360) / 2,
+# (801 - 215) / 2) = (370, 293), the client inside Wine's frame at (373, 315).
+screen_w=1100 screen_h=801
+outer_x=370 outer_y=293
+client_x=373 client_y=315
+disc_x=15 disc_y=15
+red_edit="220 27" green_edit="220 62" blue_edit="220 102" hex_edit="230 152"
+button_face=D4D0C8 window_white=FFFFFF
+
+# The Wine server of this test goes with it, whatever happened.
+stop_wine() { wineserver -k 2>/dev/null; return 0; }
+trap 'stop_wine; _e2e_cleanup' EXIT
+
+keep_artifact() {
+    cp "$1" "${CHROMORING_ARTIFACTS:-$E2E_TMP}/$2" 2>/dev/null
+}
+
+start_program() {
+    start_xvfb "${screen_w}x${screen_h}x24"
+    "$wine_run" "$program" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
+    program_pid=$!
+    e2e_track_pid "$program_pid"
+}
+
+start_window() {
+    start_program
+    # The display shows the window with its first frame, so a window found is a window drawn.
+    wid=$(wait_for_window "$title" 30) || exit 1
+    wait_until_viewable "$wid" 20
+}
+
+# Keys go to the focused window through the X server's test extension: Wine reads keys sent to
+# a window directly as held modifiers that never come up.
+focus() {
+    within 10 "the focus on window $wid" xdotool windowfocus --sync "$wid" || fail "cannot focus window $wid"
+}
+
+keys() {
+    focus
+    within 10 "the keys $*" xdotool key "$@"
+}
+
+click_client() {   # X Y [BUTTON]
+    within 10 "the click at ($1, $2)" xdotool mousemove --sync $((client_x + $1)) $((client_y + $2)) click "${3:-1}"
+}
+
+readout() {   # X Y: the text of a read-out, through the clipboard
+    printf 'none' | xclip -selection clipboard -i >/dev/null 2>&1
+    click_client "$1" "$2"
+    keys ctrl+a ctrl+c
+    local text deadline=$((SECONDS + 10))
+    while :; do
+        text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+        [ "$text" != none ] && { echo "$text"; return; }
+        [ $SECONDS -lt $deadline ] || { echo "(nothing copied within 10 s)"; return; }
+        sleep 0.1
+    done
+}
+
+expect_readouts() {   # RED GREEN BLUE HEX
+    local -a names=(red green blue hex) boxes=("$red_edit" "$green_edit" "$blue_edit" "$hex_edit")
+    local -a want=("$@")
+    local i got
+    for i in 0 1 2 3; do
+        # shellcheck disable=SC2086
+        got=$(readout ${boxes[$i]})
+        [ "$got" = "${want[$i]}" ] || fail "the ${names[$i]} read-out shows \"$got\", expected \"${want[$i]}\""
+    done
+}
+
+take_shot() {
+    shot=$E2E_TMP/$1.png
+    screenshot "$shot"
+    keep_artifact "$shot" "program_win_$1.png"
+}
+
+pixel_client() { pixel_at "$shot" $((client_x + $1)) $((client_y + $2)); }
+
+expect_pixel() {   # X Y COLOUR WHAT
+    local got
+    got=$(pixel_client "$1" "$2")
+    [ "$got" = "$3" ] || fail "$4: client pixel ($1, $2) is $got, expected $3"
+}
+
+expect_plain() {   # X Y W H COLOUR WHAT
+    local colours got
+    colours=$(convert "$shot" -crop "$3x$4+$((client_x + $1))+$((client_y + $2))" +repage -format '%k' info:)
+    got=$(pixel_client "$1" "$2")
+    [ "$colours" = 1 ] && [ "$got" = "$5" ] || fail "$6: $colours colours in ($1, $2) $3x$4, the first $got, expected only $5"
+}
+
+expect_wheel() {   # BRIGHTNESS HUE SATURATION
+    local raw=$E2E_TMP/disc.rgb verdict
+    convert "$shot" -crop "150x150+$((client_x + disc_x))+$((client_y + disc_y))" +repage -depth 8 "rgb:$raw" ||
+        fail "cannot cut the disc out of the screenshot"
+    verdict=$(within 30 "the disc check" "$wine_run" "$disc_check" "$raw" "$@" 2>&1 | tr -d '\r') ||
+        fail "the disc is not the wheel at brightness $1: $verdict"
+}
+
+expect_exit_0() {   # WHAT
+    wait_for_exit "$program_pid" 20
+    [ "$E2E_RC" = 0 ] || fail "after $1 the program ended with $E2E_RC: $(cat "$E2E_TMP/err")"
+    program_pid=""
+}
+
+check_window() {
+    start_window
+    local geometry
+    geometry=$(client_geometry "$wid")
+    [ "$geometry" = "$outer_x $outer_y 360 215" ] ||
+        fail "the window is \"$geometry\", expected \"$outer_x $outer_y 360 215\""
+    take_shot window
+    expect_wheel 255 180 128
+    local box x y w
+    for box in "200 15 40" "200 50 40" "200 90 40" "195 140 70"; do
+        read -r x y w <<<"$box"
+        expect_plain $((x + 5)) $((y + 5)) $((w - 10)) 14 "$window_white" "an empty read-out at ($x, $y)"
+    done
+    expect_plain 275 145 60 14 "$button_face" "the Swatch before any pick"
+    expect_pixel 350 185 "$window_white" "the form's white background, at the client's far corner"
+}
+
+check_pick() {
+    start_window
+    click_client $((disc_x + 148)) $((disc_y + 74))
+    expect_readouts 255 0 0 0000FF
+    take_shot pick
+    expect_plain 275 145 60 14 FF0000 "the Swatch after picking pure red"
+    expect_wheel 255 360 255
+}
+
+check_brightness() {
+    start_window
+    click_client ${hex_edit}
+    keys Tab Down
+    expect_readouts 0 254 64 40FE00
+    take_shot brightness
+    expect_wheel 254 135 255
+    expect_plain 275 145 60 14 00FE40 "the Swatch after the brightness step"
+}
+
+check_palette() {
+    start_window
+    click_client $((disc_x + 79)) $((disc_y + 76)) 3
+    take_shot palette
+    local p x y want
+    for p in "110 79 000000" "110 69 FFFFFF" "139 78 010101" "139 70 FCFCFC" \
+             "116 117 1F1F1F" "70 139 414141" "9 70 818181" "70 9 BCBCBC"; do
+        read -r x y want <<<"$p"
+        expect_pixel $((disc_x + x)) $((disc_y + y)) "$want" "the palette at ($x, $y)"
+    done
+    expect_readouts 0 0 0 000000
+}
+
+check_info() {
+    start_program /ih
+    local box text
+    box=$(wait_for_window "Kavlet Info" 30) || exit 1
+    wait_until_viewable "$box" 20
+    xdotool search --name "^${title}\$" >/dev/null 2>&1 && fail "a window titled \"$title\" exists"
+    # The texts of the box's controls, as the system holds them: the bytes read as Windows-1251.
+    text=$(within 30 "reading the box's texts" "$wine_run" "$box_text" "Kavlet Info" | tr -d '\r')
+    [[ $text == *"Сделано в Kavlet."* ]] || fail "the box shows \"$text\", not the Cyrillic text"
+    wid=$box
+    take_shot info
+    # OK is the box's one button, centred below the text.
+    local bx by bw bh
+    read -r bx by bw bh <<<"$(client_geometry "$box")"
+    within 10 "the click on OK" xdotool mousemove --sync $((bx + bw / 2)) $((by + bh - 24)) click 1
+    expect_exit_0 "OK in the box"
+}
+
+check_close() {
+    start_window
+    # Wine draws the frame itself: its close button is at the caption's right end.
+    within 10 "the click on the close button" xdotool mousemove --sync $((outer_x + 346)) $((outer_y + 12)) click 1
+    expect_exit_0 "the close button"
+}
+
+check_alt_f4() {
+    start_window
+    keys alt+F4
+    expect_exit_0 "Alt+F4"
+}
+
+check_no_display() {
+    local out rc err
+    out=$(mktemp)
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$wine_run" "$program" >/dev/null 2>"$out"
+    rc=$?
+    err=$(tr -d '\r' <"$out")
+    rm -f "$out"
+    [ "$rc" != 0 ] && [ "$rc" != 124 ] || fail "without a display the program ended with $rc"
+    [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "expected one line, got: $err"
+    [[ $err == *display* ]] || fail "the message does not name what is missing: $err"
+}
+
+case $case_name in
+    window) check_window ;;
+    pick) check_pick ;;
+    brightness) check_brightness ;;
+    palette) check_palette ;;
+    info) check_info ;;
+    close) check_close ;;
+    alt-f4) check_alt_f4 ;;
+    no-display) check_no_display ;;
+    *) fail "unknown case $case_name" ;;
+esac
+# A case that leaves the program running still closes it cleanly.
+if [ -n "${program_pid:-}" ] && kill -0 "$program_pid" 2>/dev/null && [ -n "${wid:-}" ]; then
+    keys alt+F4
+    expect_exit_0 "Alt+F4 at the end"
+fi
+echo "PASS: $case_name"
