@@ -71,7 +71,8 @@ void Blocks32(uint8_t const* src, int count, int n, uint8_t* out)
             out += 8;
         } else if constexpr (N == 2) {
             // Both pixels doubled in one 16-byte store.
-            uint64_t const pairs[2] = {(values & 0xFFFFFFFFu) | values << 32, (values >> 32) | (values & ~uint64_t(0xFFFFFFFFu))};
+            uint64_t const first = values & 0xFFFFFFFFu, second = values >> 32;
+            uint64_t const pairs[2] = {first | first << 32, second | second << 32};
             std::memcpy(out, pairs, 16);
             out += 16;
         } else {
