@@ -9,7 +9,7 @@ namespace ui {
 
 namespace {
 
-// The standard box's measures, in pixels of the dialog font's scale.
+// The standard box's measures, in the window system's pixels.
 constexpr int kMarginX = 12;               // the text from the left and the right edge
 constexpr int kMarginY = 11;               // the text from the top, the button from the bottom
 constexpr int kGap = 11;                   // between the text and the button
