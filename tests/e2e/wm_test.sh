@@ -33,10 +33,12 @@ keep_artifact() {
 start_wm() {
     start_xvfb "${screen_w}x${screen_h}x24"
     openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-    e2e_track_pid $!
-    local deadline=$((SECONDS + 15))
+    local wm=$!
+    e2e_track_pid "$wm"
+    local deadline=$((SECONDS + 30))
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        [ $SECONDS -lt $deadline ] || { cat "$E2E_TMP/openbox.log" >&2; fail "openbox did not start within 15 s"; }
+        kill -0 "$wm" 2>/dev/null || fail "openbox ended at start: $(tr '\n' '|' <"$E2E_TMP/openbox.log")"
+        [ $SECONDS -lt $deadline ] || fail "openbox did not start within 30 s: $(tr '\n' '|' <"$E2E_TMP/openbox.log")"
         sleep 0.05
     done
 }
