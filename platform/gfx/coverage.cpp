@@ -123,9 +123,9 @@ void Blend(Bitmap& target, Point at, Rect box, uint8_t const* mask, int mask_str
 // bounded in bytes, the least recently used going first.
 class CoverageCache {
 public:
-    struct Span {
+    struct Span {           // 16 bytes: spans are most of what an outline keeps
         int y, x, length;   // in the mask
-        size_t at;          // its coverage in bytes
+        uint32_t at;        // its coverage in bytes; an entry holds at most a budget's eighth
     };
     struct Mask {
         std::vector<Span> spans;
@@ -177,7 +177,7 @@ private:
                 for (; end < width && zeros < kGap; ++end)
                     zeros = m[end] ? 0 : zeros + 1;
                 end -= zeros;
-                mask.spans.push_back({box.top + y, box.left + x, end - x, mask.bytes.size()});
+                mask.spans.push_back({box.top + y, box.left + x, end - x, uint32_t(mask.bytes.size())});
                 mask.bytes.insert(mask.bytes.end(), m + x, m + end);
                 x = NextCovered(m, end, width);
             }
