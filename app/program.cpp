@@ -15,8 +15,6 @@ namespace chromoring {
 
 Platform::Platform()
 {
-    // Nothing fired while the form is built may reach anyone.
-    kv::Dispatch::stop();
     m_graphics.emplace();
     // Every text of the program needs a font: a machine without one is told so before any
     // window exists.
@@ -26,11 +24,7 @@ Platform::Platform()
     ResizeImageMessage = ui::RegisterWindowMessage("resize TKVImage message");
 }
 
-Platform::~Platform()
-{
-    kv::Dispatch::stop();
-    m_graphics.reset();   // after every component is gone
-}
+Platform::~Platform() = default;   // the dispatchers stop, then the drawing run-time, after every component
 
 std::unique_ptr<ui::Application> StartApplication(std::unique_ptr<display::Display> display)
 {

@@ -5,6 +5,7 @@
 #include "platform/base/types.h"
 #include "platform/display/display.h"
 #include "platform/gfx/session.h"
+#include "platform/kv/runtime.h"
 #include "platform/ui/application.h"
 
 #include <functional>
@@ -43,6 +44,7 @@ public:
 
 private:
     std::optional<gfx::GraphicsSession> m_graphics;   // started after the dispatchers, stopped last
+    kv::RuntimeScope m_runtime;                       // the dispatchers inert: nothing fired while the form is built reaches anyone
 };
 
 // The start every run shares, after the platform's start-up, whatever display it is given: the

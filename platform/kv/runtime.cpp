@@ -56,6 +56,14 @@ void Forget(std::vector<StartHandler>& handlers, uint64_t id)
 
 }
 
+RuntimeScope::RuntimeScope() { Dispatch::stop(); }
+
+RuntimeScope::~RuntimeScope()
+{
+    Dispatch::stop();
+    StartHandlers().clear();
+}
+
 StartRegistration::~StartRegistration()
 {
     if (!m_id)

@@ -51,6 +51,17 @@ private:
     static bool s_live;
 };
 
+// One run of the component runtime, from the platform's start-up to its shut-down: both
+// dispatchers are inert at its start and again at its end, and no start handler outlives it. A
+// program's run holds one, and so does each test, so that none inherits another's state.
+class RuntimeScope {
+public:
+    RuntimeScope();
+    ~RuntimeScope();
+    RuntimeScope(RuntimeScope const&) = delete;
+    RuntimeScope& operator=(RuntimeScope const&) = delete;
+};
+
 // Calls the link's target with its own copy of the datum and the link's index; returns when all
 // it set off has finished. Does nothing for an unset link or while the dispatchers are inert.
 void Fire(TEventLink const& link, TData const& data);

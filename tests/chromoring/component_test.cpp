@@ -59,11 +59,7 @@ protected:
         kv::Dispatch::start();
         settle();
     }
-    ~CircleTest() override
-    {
-        kv::Dispatch::stop();
-        circle.reset();
-    }
+    ~CircleTest() override { circle.reset(); }
 
     std::unique_ptr<TKVChromoring> Make(int width, int height, int left = 15, int top = 15)
     {
@@ -126,6 +122,7 @@ protected:
         });
     }
 
+    kv::RuntimeScope runtime;
     kv::TKVWin form{nullptr};
     Listener listener;
     std::unique_ptr<TKVChromoring> circle;

@@ -132,9 +132,9 @@ protected:
 
     // A white fixed-frame main window at (100, 100), 360 by 215 as the program's, unless the
     // test makes its own.
-    explicit Fixture(MainWindow main_window = MainWindow::White)
+    explicit Fixture(MainWindow main_window = MainWindow::White, base::Size screen_size = {1024, 768})
     {
-        auto d = std::make_unique<display::HeadlessDisplay>();
+        auto d = std::make_unique<display::HeadlessDisplay>(screen_size);
         screen = d.get();
         app = std::make_unique<ui::Application>(std::move(d));
         if (main_window == MainWindow::None)

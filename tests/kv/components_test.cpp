@@ -14,6 +14,7 @@
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/trackbar.h"
 #include "tests/gfx/pixel_expect.h"
+#include "tests/headless/fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 kv::TFontRec const kSansSerif8{"MS Sans Serif", 8, 0, 0, gfx::DEFAULT_CHARSET};
 
 // Listens to events and answers a data pin; keeps what reached it, in order.
-struct Probe : TKVComponent {
+struct Listener : TKVComponent {
     struct Heard {
         std::string pin;
         TData data;
@@ -66,15 +67,12 @@ struct Probe : TKVComponent {
 };
 
 // The main window in its program settings, hidden until Start, on a 1024 x 768 headless screen.
-class ComponentsTest : public ::testing::Test {
+class ComponentsTest : public headless::Fixture {
 protected:
     ComponentsTest()
+        : headless::Fixture(MainWindow::None)
     {
-        auto d = std::make_unique<display::HeadlessDisplay>();
-        screen = d.get();
-        app = std::make_unique<Application>(std::move(d));
         InitCommonControlsEx();
-        Dispatch::stop();   // as at program start, whatever an earlier test left
         form = make<TKVMainForm>();
         form->Width = 360;
         form->Height = 215;
@@ -91,7 +89,6 @@ protected:
         while (!owned.empty())
             owned.pop_back();
         app.reset();
-        Dispatch::stop();
     }
 
     template<class T, class... Args>
@@ -134,7 +131,7 @@ protected:
     }
 
     // The form started with BrightnessBar at value on it, its three events reaching probe.
-    TKVTrackBar* started_bar(Probe& probe, int value)
+    TKVTrackBar* started_bar(Listener& probe, int value)
     {
         form->Init();
         TKVTrackBar* bar = make_bar();
@@ -142,16 +139,13 @@ protected:
         bar->Init();
         form->Start();
         settle();
-        bar->onPosition = Link(&probe, &Probe::Position, 0);
-        bar->onStartTracking = Link(&probe, &Probe::Start, 0);
-        bar->onEndTracking = Link(&probe, &Probe::End, 0);
+        bar->onPosition = Link(&probe, &Listener::Position, 0);
+        bar->onStartTracking = Link(&probe, &Listener::Start, 0);
+        bar->onEndTracking = Link(&probe, &Listener::End, 0);
         return bar;
     }
 
-    void settle() { ASSERT_TRUE(app->run_until_idle()); }
-
-    display::HeadlessDisplay* screen = nullptr;
-    std::unique_ptr<Application> app;
+    RuntimeScope runtime;
     std::vector<std::unique_ptr<TKVComponent>> owned;
     TKVMainForm* form = nullptr;
 };
@@ -177,8 +171,8 @@ TEST_F(ComponentsTest, TheMainFormHasAFixedFrameTheTitleOnBothWindowsAndIsCentre
 
 TEST_F(ComponentsTest, StartShowsTheApplicationWindowMakesTheDispatchersLiveAndFiresTheStartEventBeforeShowing)
 {
-    Probe probe;
-    form->onStart = Link(&probe, &Probe::Start, 0);
+    Listener probe;
+    form->onStart = Link(&probe, &Listener::Start, 0);
     form->Init();
     bool shown_at_start = true;
     bool app_window_at_start = false;
@@ -205,16 +199,16 @@ TEST_F(ComponentsTest, StartShowsTheApplicationWindowMakesTheDispatchersLiveAndF
 
 TEST_F(ComponentsTest, TheDispatchersAreInertDuringConstructionAndAfterAnAcceptedClose)
 {
-    Probe probe;
-    form->onClose = Link(&probe, &Probe::Close, 0);
+    Listener probe;
+    form->onClose = Link(&probe, &Listener::Close, 0);
     form->Init();
     TKVTrackBar* bar = make_bar();
     bar->Init();
-    bar->onPosition = Link(&probe, &Probe::Position, 0);
+    bar->onPosition = Link(&probe, &Listener::Position, 0);
     TKVEdit* edit = make_edit();
     edit->Init();
     probe.answer = StringData("7");
-    edit->Text = Link(&probe, &Probe::Answer, 1);
+    edit->Text = Link(&probe, &Listener::Answer, 1);
 
     // Before Start: the bar's own report reaches nobody, and a pin reads null.
     bar->Control->key_input({VK_UP, true, 0});
@@ -249,10 +243,10 @@ TEST_F(ComponentsTest, TheDispatchersAreInertDuringConstructionAndAfterAnAccepte
 
 TEST_F(ComponentsTest, ACloseThatThePermissionPinRefusesLeavesEverythingRunning)
 {
-    Probe probe;
+    Listener probe;
     probe.answer = IntegerData(1);
-    form->CanClose = Link(&probe, &Probe::Answer, 0);
-    form->onClose = Link(&probe, &Probe::Close, 0);
+    form->CanClose = Link(&probe, &Listener::Answer, 0);
+    form->onClose = Link(&probe, &Listener::Close, 0);
     form->Init();
     form->Start();
     settle();
@@ -337,9 +331,9 @@ TEST_F(ComponentsTest, DoTextKeepsTheCaretAndSwallowsExactlyTheOneChangeItCauses
     TKVEdit* edit = make_edit(false);
     edit->Init();
     form->Start();
-    Probe probe;
-    edit->onChange = Link(&probe, &Probe::Change, 0);
-    edit->Text = Link(&probe, &Probe::Answer, 1);
+    Listener probe;
+    edit->onChange = Link(&probe, &Listener::Change, 0);
+    edit->Text = Link(&probe, &Listener::Answer, 1);
     TEventLink const to_text = Link(edit, &TKVEdit::doText, 1);
     auto caret = [&] {
         uint32_t start = 99, end = 99;
@@ -397,8 +391,8 @@ TEST_F(ComponentsTest, AHexadecimalBoxReportsItsTextAsANumber)
     edit->ValueType = ValueTypeHex;
     edit->Init();
     form->Start();
-    Probe probe;
-    edit->onChange = Link(&probe, &Probe::Change, 0);
+    Listener probe;
+    edit->onChange = Link(&probe, &Listener::Change, 0);
     edit->Control->set_text("00FF10");
     edit->Control->set_text("zz");
     ASSERT_EQ(probe.heard.size(), 2u);
@@ -447,7 +441,7 @@ TEST_F(ComponentsTest, ALabelTakesTheSizeOfItsCaptionInItsOwnFontPlusOne)
 
 TEST_F(ComponentsTest, AVerticalBarAtItsMaximumHasItsThumbAtTheTopAndADragDownRunsTheValueToTheMinimum)
 {
-    Probe probe;
+    Listener probe;
     TKVTrackBar* bar = started_bar(probe, 255);
     EXPECT_EQ(bar->Value(), 255);
     EXPECT_EQ(bar->Control->send(TBM_GETPOS), 75);
@@ -488,7 +482,7 @@ TEST_F(ComponentsTest, AVerticalBarAtItsMaximumHasItsThumbAtTheTopAndADragDownRu
 
 TEST_F(ComponentsTest, AnArrowKeyChangesTheBarsValueByOneAndFiresOnPositionOnce)
 {
-    Probe probe;
+    Listener probe;
     TKVTrackBar* bar = started_bar(probe, 200);
     screen->key(VK_TAB);   // the bar is the only tab stop
     settle();

@@ -149,8 +149,7 @@ struct Probe : TKVComponent {
 
 class Runtime : public ::testing::Test {
 protected:
-    void SetUp() override { Dispatch::stop(); }
-    void TearDown() override { Dispatch::stop(); }
+    RuntimeScope scope;
 
     std::vector<Probe::Call> log;
     Probe a{&log, "a"}, b{&log, "b"}, c{&log, "c"};

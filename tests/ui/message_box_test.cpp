@@ -9,6 +9,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/text_layout.h"
 #include "tests/gfx/pixel_expect.h"
+#include "tests/headless/fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,11 @@ constexpr char kText[] = "\xD1\xE4\xE5\xEB\xE0\xED\xEE \xE2 Kavlet.";
 constexpr char kCaption[] = "Kavlet Info";
 constexpr Size kScreen{1100, 801};
 
-class MessageBoxTest : public ::testing::Test {
+class MessageBoxTest : public headless::Fixture {
 protected:
     MessageBoxTest()
+        : headless::Fixture(MainWindow::None, kScreen)
     {
-        auto d = std::make_unique<display::HeadlessDisplay>(kScreen);
-        screen = d.get();
-        app = std::make_unique<Application>(std::move(d));
         app->set_code_page(1251);
         InitCommonControlsEx();
     }
@@ -68,9 +67,6 @@ protected:
 
     static Window& text_of(Window& box) { return *box.children().at(0); }
     static Window& button_of(Window& box) { return *box.children().at(1); }
-
-    display::HeadlessDisplay* screen = nullptr;
-    std::unique_ptr<Application> app;
 };
 
 TEST_F(MessageBoxTest, ADialogWindowWithTheCaptionTheTextAndADefaultOkButtonCentredOnTheScreen)

@@ -82,11 +82,18 @@ TEST_F(TopLevelTest, HidingOrDestroyingATopLevelWindowClosesItsDisplayWindow)
     EXPECT_FALSE(screen->window_open(again));
 }
 
-TEST(ModalBox, APopUpBeforeTheMainWindowRunsUntilDestroyedAndItsOwnerTakesNoInput)
+class ModalBox : public headless::Fixture {
+protected:
+    ModalBox()
+        : headless::Fixture(MainWindow::None)
+    {
+    }
+};
+
+TEST_F(ModalBox, APopUpBeforeTheMainWindowRunsUntilDestroyedAndItsOwnerTakesNoInput)
 {
-    auto owned = std::make_unique<display::HeadlessDisplay>();
-    display::HeadlessDisplay& screen = *owned;
-    Application app(std::move(owned));
+    display::HeadlessDisplay& screen = *this->screen;
+    Application& app = *this->app;
     Window* box = CreateWindowEx(0, "window", "Box", WS_POPUP | WS_CAPTION | WS_VISIBLE,
                                  Rect::from_size(10, 10, 100, 60), nullptr);
     EXPECT_EQ(app.main_window(), nullptr) << "a pop-up is never the main window";
@@ -96,7 +103,7 @@ TEST(ModalBox, APopUpBeforeTheMainWindowRunsUntilDestroyedAndItsOwnerTakesNoInpu
     EXPECT_FALSE(app.terminated());
     EXPECT_FALSE(screen.window_open());
 
-    Window* main = CreateWindowEx(0, "window", "Main", WS_CAPTION | WS_VISIBLE, Rect::from_size(0, 0, 200, 100), nullptr);
+    main = CreateWindowEx(0, "window", "Main", WS_CAPTION | WS_VISIBLE, Rect::from_size(0, 0, 200, 100), nullptr);
     EXPECT_EQ(app.main_window(), main);
     Window* over = CreateWindowEx(0, "window", "Box", WS_POPUP | WS_CAPTION | WS_VISIBLE,
                                   Rect::from_size(10, 10, 100, 60), main);
