@@ -133,6 +133,15 @@ TEST(X11Keys, SymbolsBecomeTheWindowSystemsVirtualKeys)
              {0x6c6, 0x6c6, 0},              // a Cyrillic letter: the first layout decides instead
          })
         EXPECT_EQ(VirtualKeyOfSymbol(c.base, c.now), c.vk) << std::hex << c.base << " / " << c.now;
+    // By place, for layouts whose symbols name no key: the kernel's key number plus 8.
+    struct Place {
+        uint8_t keycode;
+        uint32_t vk;
+    };
+    for (Place const p : {Place{38, 'A'}, {54, 'C'}, {58, 'M'}, {24, 'Q'}, {10, '1'}, {19, '0'}, {48, VK_OEM_7},
+                          {61, VK_OEM_2}, {9, 0}, {36, 0}, {0, 0}})
+        EXPECT_EQ(VirtualKeyOfPosition(p.keycode), p.vk) << "keycode " << int(p.keycode);
+
     EXPECT_TRUE(StartsCompose(0xfe51));   // dead acute
     EXPECT_TRUE(StartsCompose(0xff20));   // the Compose key
     EXPECT_FALSE(StartsCompose('a'));

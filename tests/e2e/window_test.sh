@@ -4,6 +4,8 @@
 #                it, passes clicks and keys to its child, shows the child's pixels, lets the
 #                screen saver start, and ends with code 0 on a close request
 #   alt-f4       Alt+F4 is a close request too, with no window manager to turn it into one
+#   layouts      the server's keymap as it changes: a dead key composes with the next letter, and
+#                in a Cyrillic layout alone Ctrl and the key of C is still Ctrl+C
 #   box          the window system's message box shown before any window exists draws its
 #                text (in the C locale too) and returns once dismissed with Return; TERM ends it too
 #   no-display   without a display the probe says so in one line and exits non-zero
@@ -135,6 +137,19 @@ check_alt_f4() {
     [ "$E2E_RC" = 0 ] || fail "after Alt+F4 the probe ended with $E2E_RC: $(cat "$E2E_TMP/err")"
 }
 
+check_layouts() {
+    start_xvfb 1024x768x24
+    start_probe
+    setxkbmap -layout us -variant intl || fail "setxkbmap cannot set the international layout"
+    xdotool key --window "$wid" dead_acute e
+    expect_line '^char 233$'
+    setxkbmap -layout ru || fail "setxkbmap cannot set the Russian layout"
+    xdotool key --window "$wid" Cyrillic_ef
+    expect_line '^char 1092$'
+    xdotool key --window "$wid" ctrl+Cyrillic_es
+    expect_line '^key 67$'
+}
+
 check_box() {
     start_xvfb 1024x768x24
     LC_ALL=C "$probe" --box >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
@@ -209,6 +224,7 @@ check_server_lost() {
 case $case_name in
     window) check_window ;;
     alt-f4) check_alt_f4 ;;
+    layouts) check_layouts ;;
     box) check_box ;;
     no-display) check_no_display ;;
     server-lost) check_server_lost ;;

@@ -31,7 +31,9 @@ keep_artifact() {
 
 # openbox with its stock configuration; it has started once it names itself on the root window.
 start_wm() {
-    start_xvfb "${screen_w}x${screen_h}x24"
+    # The server must not reset when the first client to leave is the last one: the poll below
+    # may connect and go before openbox connects, which then finds the server resetting.
+    start_xvfb "${screen_w}x${screen_h}x24" -noreset
     openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
     local wm=$!
     e2e_track_pid "$wm"

@@ -27,6 +27,8 @@ char const* ComposeLocale()
     return "C";
 }
 
+constexpr uint16_t kControlMask = 4;   // the core protocol's Control state bit
+
 // Control characters are keys, not text.
 bool Printable(std::string const& text)
 {
@@ -123,16 +125,20 @@ KeyInput Keyboard::key(uint8_t keycode, uint16_t state, bool press)
         base = syms[0];
     xkb_keysym_t const now = xkb_state_key_get_one_sym(m_state.get(), keycode);
     input.vk = VirtualKeyOfSymbol(base, now);
-    // A layout without Latin letters (Cyrillic, Greek): the key of the first layout decides.
+    // A layout without Latin letters (Cyrillic, Greek): the key of the first layout decides,
+    // or where the key lies when that one has none either.
     if (input.vk == 0 && layout != 0 && xkb_keymap_key_get_syms_by_level(m_keymap.get(), keycode, 0, 0, &syms) > 0)
         input.vk = VirtualKeyOfSymbol(syms[0], syms[0]);
+    if (input.vk == 0)
+        input.vk = VirtualKeyOfPosition(keycode);
     if (!press)
         return input;
     char buffer[64];
     int const n = xkb_state_key_get_utf8(m_state.get(), keycode, buffer, sizeof buffer);
     std::string text = n > 0 && size_t(n) < sizeof buffer ? std::string(buffer, size_t(n)) : std::string();
     text = compose(now, std::move(text));
-    if (Printable(text))
+    // With Ctrl a key is a command, not typing; AltGr (a level shift of its own) still types.
+    if (Printable(text) && !(state & kControlMask))
         input.text = std::move(text);
     return input;
 }

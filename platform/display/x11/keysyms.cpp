@@ -2,6 +2,8 @@
 
 #include "platform/display/keys.h"
 
+#include <string>
+
 namespace display::x11 {
 
 using namespace vk;
@@ -106,6 +108,38 @@ uint32_t VirtualKeyOfSymbol(uint32_t base_symbol, uint32_t state_symbol)
     if (s >= sym::F13 && s <= sym::F24)
         return VK_F13 + (s - sym::F13);
     return NamedKey(s);
+}
+
+uint32_t VirtualKeyOfPosition(uint8_t keycode)
+{
+    // The main block's rows as the kernel numbers their keys, from the digits' row down.
+    struct Row {
+        uint8_t first;
+        char const* keys;
+    };
+    static constexpr Row kRows[] = {
+        {2, "1234567890"}, {16, "QWERTYUIOP"}, {30, "ASDFGHJKL"}, {44, "ZXCVBNM"},
+    };
+    static constexpr struct {
+        uint8_t key;
+        uint32_t vk;
+    } kMarks[] = {
+        {12, VK_OEM_MINUS}, {13, VK_OEM_PLUS}, {26, VK_OEM_4}, {27, VK_OEM_6}, {39, VK_OEM_1}, {40, VK_OEM_7},
+        {41, VK_OEM_3}, {43, VK_OEM_5}, {51, VK_OEM_COMMA}, {52, VK_OEM_PERIOD}, {53, VK_OEM_2},
+    };
+    if (keycode < 8)
+        return 0;
+    int const key = keycode - 8;
+    for (Row const& row : kRows) {
+        int const at = key - row.first;
+        if (at >= 0 && at < int(std::char_traits<char>::length(row.keys)))
+            return uint32_t(row.keys[at]);
+    }
+    for (auto const& mark : kMarks) {
+        if (mark.key == key)
+            return mark.vk;
+    }
+    return 0;
 }
 
 bool StartsCompose(uint32_t symbol)
