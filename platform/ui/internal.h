@@ -52,7 +52,6 @@ inline Rect united(Rect a, Rect b)
 bool contains(Window const* ancestor, Window const* w);
 
 struct WindowState {
-    Window* self = nullptr;
     uint32_t slot = 0;                                 // in the application's window table
     uint32_t generation = 0;
     std::string class_name;

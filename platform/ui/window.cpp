@@ -151,7 +151,6 @@ WindowClass const* FindClass(std::string_view name)
 Window::Window()
     : m(std::make_unique<WindowState>())
 {
-    m->self = this;
 }
 
 Window::~Window() = default;
