@@ -4,8 +4,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -98,6 +100,9 @@ std::unique_ptr<Connection> Connection::open(std::string& why)
         why = NoServerReason(display_env, std::getenv("WAYLAND_DISPLAY"));
         return nullptr;
     }
+    // A server that dies while a request is on its way must end the process with the lost
+    // connection's line, not silently by the signal a write to the closed socket raises.
+    std::signal(SIGPIPE, SIG_IGN);
     int screen_number = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screen_number);
     if (xcb_connection_has_error(connection)) {
