@@ -2,7 +2,12 @@
 // change meant to make it faster can be shown to change no pixel, event or read-out: run it
 // before and after, and compare the outputs.
 //
-//   frame_checksums [STEPS]     (default 20000 random steps after the scripted ones)
+//   frame_checksums [--disc] [STEPS]     (default 20000 random steps after the scripted ones)
+//
+// --disc prints, in place of the frame's checksum and the digest, a checksum of the Circle's
+// frame with the pixels near the marker left out, in wheel mode ("-" in palette mode): what
+// every drawing backend must show alike, since only the marker's anti-aliased edges are the
+// backend's own. The Windows build's output is compared with the Linux build's so.
 //
 // The script: picks at the disc's centre, rims and a point inside, a right press into the
 // palette and one back, the BrightnessBar stepped by its keys and dragged, then STEPS steps of
@@ -12,9 +17,13 @@
 
 #include "tools/headless_program.h"
 
+#include "chromoring/marker.h"
 #include "platform/ui/messages.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -23,8 +32,45 @@
 
 namespace {
 
+// How near a marker shape a pixel may take the shape's anti-aliased edge.
+constexpr double kMarkerReach = 2.5;
+
+double SegmentDistance(double px, double py, double x1, double y1, double x2, double y2)
+{
+    double const dx = x2 - x1, dy = y2 - y1, length2 = dx * dx + dy * dy;
+    double const t = length2 > 0 ? std::clamp(((px - x1) * dx + (py - y1) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(px - (x1 + t * dx), py - (y1 + t * dy));
+}
+
+// Whether the pixel lies near the disc's outline, the saturation ring or the hue line.
+bool NearMarker(chromoring::TKVChromoring const& c, int x, int y)
+{
+    int const r = c.Radius();
+    if (std::fabs(std::hypot(x - r, y - r) - r) < kMarkerReach)
+        return true;
+    chromoring::RingBox const ring = chromoring::SaturationRing(r, c.Saturation);
+    double const ring_r = ring.width / 2.0;
+    if (std::fabs(std::hypot(x - (ring.x + ring_r), y - (ring.y + ring_r)) - ring_r) < kMarkerReach)
+        return true;
+    std::optional<base::Point> const end = chromoring::HueLineEnd(r, c.Hue);
+    return c.Saturation > 0 && end && SegmentDistance(x, y, r, r, end->x, end->y) < kMarkerReach;
+}
+
+// FNV-1a over the frame's pixels away from the marker.
+uint64_t DiscChecksum(chromoring::TKVChromoring const& c)
+{
+    gfx::Bitmap const& frame = *c.FrameBitmap;
+    uint64_t sum = 0xcbf29ce484222325ull;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (!NearMarker(c, x, y))
+                sum = (sum ^ frame.pixel(x, y)) * 0x100000001b3ull;
+    return sum;
+}
+
 struct Recorder {
     tools::HeadlessProgram& program;
+    bool disc = false;
     uint64_t digest = 0;
     long events = 0;
 
@@ -47,9 +93,13 @@ struct Recorder {
     {
         auto const& f = program.form();
         auto const& c = *f.Circle;
-        std::printf("%-14s frame %016" PRIx64 " digest %016" PRIx64 " hue %3d sat %3d bright %3d %s "
-                    "colour %06X read-outs %s %s %s %s\n",
-                    label, program.frame_checksum(), digest, c.Hue, c.Saturation, c.Brightness,
+        if (disc) {
+            std::string const sum = c.PaletteMode ? "-" : std::to_string(DiscChecksum(c));
+            std::printf("%-14s disc %s ", label, sum.c_str());
+        } else {
+            std::printf("%-14s frame %016" PRIx64 " digest %016" PRIx64 " ", label, program.frame_checksum(), digest);
+        }
+        std::printf("hue %3d sat %3d bright %3d %s colour %06X read-outs %s %s %s %s\n", c.Hue, c.Saturation, c.Brightness,
                     c.PaletteMode ? "palette" : "wheel  ", unsigned(c.CurrentColor),
                     f.RedEdit->Control->text().c_str(), f.GreenEdit->Control->text().c_str(),
                     f.BlueEdit->Control->text().c_str(), f.HexEdit->Control->text().c_str());
@@ -73,9 +123,11 @@ std::vector<display::Event> Press(uint32_t vk)
 
 int main(int argc, char** argv)
 {
-    long const steps = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
+    bool const disc_only = argc > 1 && std::strcmp(argv[1], "--disc") == 0;
+    int const first = disc_only ? 2 : 1;
+    long const steps = argc > first ? std::strtol(argv[first], nullptr, 10) : 20000;
     tools::HeadlessProgram program;
-    Recorder rec{program};
+    Recorder rec{program, disc_only};
     rec.print("start");
 
     auto const& form = program.form();

@@ -45,7 +45,10 @@ LOGFONTA Describe(FontSpec const& spec, bool fallback)
     lf.lfWeight = (spec.style & FontBold) ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = (spec.style & FontItalic) ? TRUE : FALSE;
     // Underline and strike-out are gfx's own bars, the same on every platform.
-    lf.lfCharSet = BYTE(spec.charset);
+    // The font's character set is the code page its text bytes are read in, as gfx reads them on
+    // every platform: Cyrillic is Windows-1251 and every other set Windows-1252 (ANSI_CHARSET),
+    // never the system's own code page, which DEFAULT_CHARSET would follow.
+    lf.lfCharSet = BYTE(spec.charset == RUSSIAN_CHARSET ? RUSSIAN_CHARSET : ANSI_CHARSET);
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = ANTIALIASED_QUALITY;   // grey anti-aliasing, as on every platform
