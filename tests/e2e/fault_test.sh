@@ -6,6 +6,8 @@
 #                the process with code 0
 #   long-args    arguments as long as the kernel passes (128 KiB less one byte each), eight of
 #                them, a megabyte in all, the first one among them: it starts as usual too
+#   x-error      requests the X server refuses (on a window destroyed under the program) are each
+#                named in one line, and the program goes on running
 #   one-font     a font configuration with a single font file, none of the families the form
 #                names: the program falls back to it, starts and closes as usual
 #                (no font at all is the program test's no-font case)
@@ -79,6 +81,17 @@ font_config() {   # DIR
     export FONTCONFIG_FILE=$E2E_TMP/fonts.conf
 }
 
+check_x_error() {
+    start_window
+    within 10 "breaking window $wid" "$probe" --break "$wid" || fail "the probe could not break window $wid"
+    wait_for_line "$E2E_TMP/err" 'refused CreatePixmap \(BadDrawable' ||
+        fail "no line names the refused request: $(cat "$E2E_TMP/err")"
+    grep -v -q 'refused [A-Za-z -]* (Bad[A-Za-z]*, resource 0x[0-9a-f]*); going on$' "$E2E_TMP/err" &&
+        fail "a line other than a refused request's: $(grep -v 'refused' "$E2E_TMP/err")"
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended after a refused request"
+    echo "$(wc -l <"$E2E_TMP/err") refused requests named, e.g. $(head -n1 "$E2E_TMP/err")"
+}
+
 check_one_font() {
     start_xvfb 1024x768x24
     local font
@@ -99,6 +112,7 @@ case $case_name in
     server-lost) check_server_lost ;;
     many-args) check_many_args ;;
     long-args) check_long_args ;;
+    x-error) check_x_error ;;
     one-font) check_one_font ;;
     *) fail "unknown case $case_name" ;;
 esac

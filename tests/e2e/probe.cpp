@@ -10,6 +10,8 @@
 //                              exits 0 once dismissed
 //   ui_e2e_probe --close WID   asks the X window WID to close the way a window manager's close
 //                              button does (WM_DELETE_WINDOW), and exits
+//   ui_e2e_probe --break WID   tells the X window WID it was made larger and destroys it, so that
+//                              its program's next requests on it are refused
 //   ui_e2e_probe --screen-saver  sets the X server's screen saver to start after a second
 //                              without input, waits two, prints "screen saver on" or "... off",
 //                              and puts the screen saver back as it was
@@ -57,19 +59,51 @@ display::IconImage Icon(int size, uint32_t argb)
     return icon;
 }
 
-int SendCloseRequest(char const* window_text)
+// The X window named on the command line and a connection to its server; answers 2 as the
+// exit code when either is missing.
+int OpenWindowArgument(char const* window_text, unsigned long& window, ::Display*& x)
 {
     char* end = nullptr;
-    unsigned long const window = std::strtoul(window_text, &end, 0);
+    window = std::strtoul(window_text, &end, 0);
     if (!end || *end || window == 0) {
         std::fprintf(stderr, "ui_e2e_probe: not a window id: %s\n", window_text);
         return 2;
     }
-    ::Display* x = XOpenDisplay(nullptr);
+    x = XOpenDisplay(nullptr);
     if (!x) {
         std::fprintf(stderr, "ui_e2e_probe: cannot connect to the X server\n");
         return 2;
     }
+    return 0;
+}
+
+// Tells the window it was made larger, then destroys it: its program then makes requests on a
+// window that is gone, which the server refuses.
+int BreakWindow(char const* window_text)
+{
+    unsigned long window = 0;
+    ::Display* x = nullptr;
+    if (int const rc = OpenWindowArgument(window_text, window, x))
+        return rc;
+    XEvent ev{};
+    ev.xconfigure.type = ConfigureNotify;
+    ev.xconfigure.event = window;
+    ev.xconfigure.window = window;
+    ev.xconfigure.width = 500;
+    ev.xconfigure.height = 300;
+    XSendEvent(x, window, False, StructureNotifyMask, &ev);
+    XDestroyWindow(x, window);
+    XSync(x, False);
+    XCloseDisplay(x);
+    return 0;
+}
+
+int SendCloseRequest(char const* window_text)
+{
+    unsigned long window = 0;
+    ::Display* x = nullptr;
+    if (int const rc = OpenWindowArgument(window_text, window, x))
+        return rc;
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = window;
@@ -171,11 +205,13 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--close") == 0)
         return SendCloseRequest(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--break") == 0)
+        return BreakWindow(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "--screen-saver") == 0)
         return CheckScreenSaver();
     bool const box = argc == 2 && std::strcmp(argv[1], "--box") == 0;
     if (argc > 1 && !box) {
-        std::fprintf(stderr, "usage: ui_e2e_probe [--box | --close WINDOW_ID | --screen-saver]\n");
+        std::fprintf(stderr, "usage: ui_e2e_probe [--box | --close WINDOW_ID | --break WINDOW_ID | --screen-saver]\n");
         return 2;
     }
 

@@ -146,11 +146,11 @@ void Connection::check_alive() const
     _exit(1);
 }
 
-void Connection::name_extension(uint8_t major_opcode, char const* name)
+void Connection::name_extension(uint8_t major_opcode, char const* name, std::span<char const* const> requests)
 {
     for (Extension& e : m_extensions) {
         if (!e.name) {
-            e = {major_opcode, name};
+            e = {major_opcode, name, requests};
             return;
         }
     }
@@ -160,8 +160,11 @@ void Connection::report(xcb_generic_error_t const& error) const
 {
     std::string request = RequestName(error.major_code, error.minor_code);
     for (Extension const& e : m_extensions) {
-        if (e.name && e.major == error.major_code)
-            request = std::string(e.name) + " request " + std::to_string(error.minor_code);
+        if (!e.name || e.major != error.major_code)
+            continue;
+        request = std::string(e.name) + " "
+                + (error.minor_code < e.requests.size() ? std::string(e.requests[error.minor_code])
+                                                         : "request " + std::to_string(error.minor_code));
     }
     std::fprintf(stderr, "%s: the X server refused %s (%s, resource 0x%x); going on\n",
                  program_invocation_short_name, request.c_str(), ErrorName(error.error_code).c_str(),

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace display::x11 {
@@ -67,8 +68,9 @@ public:
     // Reports a refused request in one line; the program goes on.
     void report(xcb_generic_error_t const& error) const;
 
-    // The major opcode of an extension in use, for naming its refused requests.
-    void name_extension(uint8_t major_opcode, char const* name);
+    // The major opcode of an extension in use and its requests' names by minor opcode, for
+    // naming its refused requests.
+    void name_extension(uint8_t major_opcode, char const* name, std::span<char const* const> requests = {});
 
 private:
     Connection() = default;
@@ -84,6 +86,7 @@ private:
     struct Extension {
         uint8_t major = 0;
         char const* name = nullptr;
+        std::span<char const* const> requests;
     };
     Extension m_extensions[4];
 };

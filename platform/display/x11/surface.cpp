@@ -58,7 +58,9 @@ bool SharedMemoryUsable(Connection& connection)
         return false;
     if (address.ss_family != AF_UNIX)
         return false;
-    connection.name_extension(shm->major_opcode, "MIT-SHM");
+    static constexpr char const* kRequests[] = {"QueryVersion", "Attach", "Detach", "PutImage",
+                                                "GetImage", "CreatePixmap", "AttachFd", "CreateSegment"};
+    connection.name_extension(shm->major_opcode, "MIT-SHM", kRequests);
     return true;
 }
 
