@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -59,21 +60,24 @@ display::IconImage Icon(int size, uint32_t argb)
     return icon;
 }
 
-// The X window named on the command line and a connection to its server; answers 2 as the
-// exit code when either is missing.
-int OpenWindowArgument(char const* window_text, unsigned long& window, ::Display*& x)
+// Does what act does to the X window named on the command line, on a connection of its own that
+// is synchronised and closed afterwards; answers the exit code, 2 when either is missing.
+int OnWindow(char const* window_text, std::function<void(::Display*, unsigned long)> const& act)
 {
     char* end = nullptr;
-    window = std::strtoul(window_text, &end, 0);
+    unsigned long const window = std::strtoul(window_text, &end, 0);
     if (!end || *end || window == 0) {
         std::fprintf(stderr, "ui_e2e_probe: not a window id: %s\n", window_text);
         return 2;
     }
-    x = XOpenDisplay(nullptr);
+    ::Display* x = XOpenDisplay(nullptr);
     if (!x) {
         std::fprintf(stderr, "ui_e2e_probe: cannot connect to the X server\n");
         return 2;
     }
+    act(x, window);
+    XSync(x, False);
+    XCloseDisplay(x);
     return 0;
 }
 
@@ -81,40 +85,30 @@ int OpenWindowArgument(char const* window_text, unsigned long& window, ::Display
 // window that is gone, which the server refuses.
 int BreakWindow(char const* window_text)
 {
-    unsigned long window = 0;
-    ::Display* x = nullptr;
-    if (int const rc = OpenWindowArgument(window_text, window, x))
-        return rc;
-    XEvent ev{};
-    ev.xconfigure.type = ConfigureNotify;
-    ev.xconfigure.event = window;
-    ev.xconfigure.window = window;
-    ev.xconfigure.width = 500;
-    ev.xconfigure.height = 300;
-    XSendEvent(x, window, False, StructureNotifyMask, &ev);
-    XDestroyWindow(x, window);
-    XSync(x, False);
-    XCloseDisplay(x);
-    return 0;
+    return OnWindow(window_text, [](::Display* x, unsigned long window) {
+        XEvent ev{};
+        ev.xconfigure.type = ConfigureNotify;
+        ev.xconfigure.event = window;
+        ev.xconfigure.window = window;
+        ev.xconfigure.width = 500;
+        ev.xconfigure.height = 300;
+        XSendEvent(x, window, False, StructureNotifyMask, &ev);
+        XDestroyWindow(x, window);
+    });
 }
 
 int SendCloseRequest(char const* window_text)
 {
-    unsigned long window = 0;
-    ::Display* x = nullptr;
-    if (int const rc = OpenWindowArgument(window_text, window, x))
-        return rc;
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = window;
-    ev.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x, window, False, NoEventMask, &ev);
-    XSync(x, False);
-    XCloseDisplay(x);
-    return 0;
+    return OnWindow(window_text, [](::Display* x, unsigned long window) {
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = window;
+        ev.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
+        ev.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x, window, False, NoEventMask, &ev);
+    });
 }
 
 // Whether some program keeps the screen saver away: one that runs must let it start.
