@@ -74,6 +74,33 @@ int ScreenDpi()
     return dpi;
 }
 
+// The system's calls for one window's density, where it has them (Windows 10 on); looked up so
+// that the program still starts where it has not.
+template<class Call>
+Call User32Call(char const* name)
+{
+    FARPROC const found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
+    return reinterpret_cast<Call>(reinterpret_cast<void (*)()>(found));
+}
+
+// The density of the monitor the window is on: the manifest makes the program aware of each.
+int WindowDpi(HWND hwnd)
+{
+    using Get = UINT(WINAPI*)(HWND);
+    static Get const get = User32Call<Get>("GetDpiForWindow");
+    UINT const dpi = get ? get(hwnd) : 0;
+    return dpi ? int(dpi) : ScreenDpi();
+}
+
+// The outer rectangle of a client rectangle with the frame, at the window's density.
+void AddFrame(RECT& r, DWORD style, DWORD ex_style, int dpi)
+{
+    using Adjust = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static Adjust const adjust = User32Call<Adjust>("AdjustWindowRectExForDpi");
+    if (!adjust || !adjust(&r, style, FALSE, ex_style, UINT(dpi)))
+        AdjustWindowRectEx(&r, style, FALSE, ex_style);
+}
+
 // An icon of one square RGBA image; null when it cannot be made.
 HICON MakeIcon(IconImage const& image)
 {
@@ -147,6 +174,7 @@ struct Win32Display::Window {
     Win32Display* display = nullptr;
     WindowId id = NoWindow;
     HWND hwnd = nullptr;
+    int scale = 1;                                 // device pixels per pixel, from the window's density
     Size device;                                   // the client in device pixels
     std::vector<uint8_t> bits;                     // 32-bit rows, top first, device pixels
     BITMAPINFO info{};
@@ -183,7 +211,6 @@ struct Win32Display::Window {
 
     Point client_point(LPARAM lp) const
     {
-        int const scale = display->m_scale;
         return {DivideDown(GET_X_LPARAM(lp), scale), DivideDown(GET_Y_LPARAM(lp), scale)};
     }
 
@@ -265,7 +292,7 @@ struct Win32Display::Window {
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};   // on the screen
         ScreenToClient(hwnd, &p);
         Event e = make(Event::Kind::MouseWheel);
-        e.pos = {DivideDown(p.x, display->m_scale), DivideDown(p.y, display->m_scale)};
+        e.pos = {DivideDown(p.x, scale), DivideDown(p.y, scale)};
         e.wheel = notches;
         push(std::move(e));
     }
@@ -414,10 +441,10 @@ RECT WorkArea()
 
 // The outer rectangle of a client of the given device size with the native frame, centred on
 // centre and kept inside the work area.
-RECT Place(Size client, DWORD style, DWORD ex_style, POINT centre)
+RECT Place(Size client, DWORD style, DWORD ex_style, int dpi, POINT centre)
 {
     RECT r{0, 0, client.width, client.height};
-    AdjustWindowRectEx(&r, style, FALSE, ex_style);
+    AddFrame(r, style, ex_style, dpi);
     LONG const width = r.right - r.left, height = r.bottom - r.top;
     RECT const area = WorkArea();
     LONG const x = std::clamp<LONG>(centre.x - width / 2, area.left, std::max(area.left, area.right - width));
@@ -485,16 +512,6 @@ WindowId Win32Display::open_window(WindowSpec const& spec)
     auto w = std::make_unique<Window>();
     w->display = this;
     w->id = m_next_id++;
-    w->device = {spec.client.width * m_scale, spec.client.height * m_scale};
-    w->bits.assign(size_t(std::max(w->device.width, 0)) * size_t(std::max(w->device.height, 0)) * 4, 0);
-    BITMAPINFOHEADER& h = w->info.bmiHeader;
-    h.biSize = sizeof h;
-    h.biWidth = w->device.width;
-    h.biHeight = -w->device.height;   // top row first, as the window system's pixels
-    h.biPlanes = 1;
-    h.biBitCount = 32;
-    h.biCompression = BI_RGB;
-
     DWORD const style = StyleOf(spec.kind);
     DWORD const ex_style = ExStyleOf(spec.kind);
     Window const* owner = spec.owner ? find(spec.owner) : nullptr;
@@ -505,15 +522,29 @@ WindowId Win32Display::open_window(WindowSpec const& spec)
         GetWindowRect(owner->hwnd, &r);
         centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
-    RECT const outer = Place(w->device, style, ex_style, centre);
+    // Made hidden where it will stand, so that its density is that monitor's; then sized by it.
     std::wstring const title = Wide(spec.title);
     w->hwnd = CreateWindowExW(ex_style, spec.kind == WindowSpec::Kind::Dialog ? kDialogClassName : kClassName,
-                              title.c_str(), style, outer.left, outer.top, outer.right - outer.left,
-                              outer.bottom - outer.top, owner ? owner->hwnd : nullptr, nullptr, m_native->instance,
-                              nullptr);
+                              title.c_str(), style, centre.x, centre.y, 1, 1, owner ? owner->hwnd : nullptr, nullptr,
+                              m_native->instance, nullptr);
     if (!w->hwnd)
         return NoWindow;
     SetWindowLongPtrW(w->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w.get()));
+    int const dpi = WindowDpi(w->hwnd);
+    w->scale = ScaleForDpi(dpi);
+    m_scale = w->scale;
+    w->device = {spec.client.width * w->scale, spec.client.height * w->scale};
+    w->bits.assign(size_t(std::max(w->device.width, 0)) * size_t(std::max(w->device.height, 0)) * 4, 0);
+    BITMAPINFOHEADER& h = w->info.bmiHeader;
+    h.biSize = sizeof h;
+    h.biWidth = w->device.width;
+    h.biHeight = -w->device.height;   // top row first, as the window system's pixels
+    h.biPlanes = 1;
+    h.biBitCount = 32;
+    h.biCompression = BI_RGB;
+    RECT const outer = Place(w->device, style, ex_style, dpi, centre);
+    SetWindowPos(w->hwnd, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     if (IconImage const* big = NearestIcon(spec.icons, GetSystemMetrics(SM_CXICON)))
         w->big_icon = MakeIcon(*big);
     if (IconImage const* small = NearestIcon(spec.icons, GetSystemMetrics(SM_CXSMICON)))
@@ -553,7 +584,7 @@ void Win32Display::present(WindowId id, gfx::Bitmap const& pixels, std::span<Rec
                               DeviceFormat::Bgrx32, {0, 0}};
     if (!w->shown) {
         // The first frame is shown whole, with the window.
-        ScaleUp(pixels, pixels.bounds(), m_scale, buffer);
+        ScaleUp(pixels, pixels.bounds(), w->scale, buffer);
         w->shown = true;
         ShowWindow(w->hwnd, SW_SHOWNORMAL);
         UpdateWindow(w->hwnd);
@@ -561,8 +592,8 @@ void Win32Display::present(WindowId id, gfx::Bitmap const& pixels, std::span<Rec
     }
     HDC const dc = GetDC(w->hwnd);
     for (Rect const& r : changed) {
-        ScaleUp(pixels, r, m_scale, buffer);
-        Rect const d = ScaleRect(r, m_scale);
+        ScaleUp(pixels, r, w->scale, buffer);
+        Rect const d = ScaleRect(r, w->scale);
         w->show(dc, RECT{d.left, d.top, d.right, d.bottom});
     }
     ReleaseDC(w->hwnd, dc);
