@@ -14,7 +14,7 @@ public:
     GraphicsSession& operator=(GraphicsSession const&) = delete;
 
 private:
-    uintptr_t m_token = 0;   // what the backend's start answered, for its stop
+    [[maybe_unused]] uintptr_t m_token = 0;   // what the backend's start answered, for its stop (the cairo one keeps none)
 };
 
 }
