@@ -220,12 +220,12 @@ xcb_window_t X11Display::leader()
 {
     if (m_leader)
         return m_leader;
-    // An unmapped window of the program's own: the group's leader and the selections' owner.
+    // An unmapped window of the program's own that outlives every top-level window: the leader
+    // that the group of the program's windows names, and the sender of its startup messages.
     xcb_connection_t* c = m_connection->get();
     m_leader = xcb_generate_id(c);
-    uint32_t const events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, m_leader, m_connection->root(), -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     SetClientProperties(*m_connection, m_leader);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_leader, m_connection->atoms().WM_CLIENT_LEADER, XCB_ATOM_WINDOW,
                         32, 1, &m_leader);

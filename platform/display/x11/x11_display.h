@@ -66,7 +66,7 @@ private:
     void map(Window& w);
     void complete_startup();
 
-    // The display's own part of an event; answers whether the window system has one to see.
+    // The display's own part of an event; what the window system is to see of it goes to m_out.
     void translate(EventPtr event);
     void pointer_event(Window& w, xcb_generic_event_t const& e);
     void key_event(Window const& w, xcb_key_press_event_t const& e, bool press);
@@ -75,6 +75,9 @@ private:
     Event make(Event::Kind kind, Window const& w) const;
     Point client_point(int x, int y) const;
     void apply_cursor(Window& w);
+    Selections& selections();
+    // Waits for the other program's answer to a selection, keeping the display's own events.
+    Selections::Wait selection_wait();
 
     std::unique_ptr<Connection> m_connection;
     PixelLayout m_layout;
@@ -85,8 +88,6 @@ private:
     std::map<WindowId, Window> m_windows;
     WindowId m_next_id = 1;
     xcb_window_t m_leader = 0;
-    Selections& selections();
-    Selections::Wait selection_wait();
     std::unique_ptr<Selections> m_selections;   // made when the clipboard is first used
     std::deque<Event> m_out;               // translated, not yet handed out
     xcb_timestamp_t m_time = XCB_CURRENT_TIME;   // of the last input, for the selections
