@@ -13,6 +13,7 @@
 #   no-display  without a display: one line and a non-zero code with the hint to use xvfb-run; in a
 #               Wayland session one line that an X server (Xwayland) is needed
 #   no-font     on a machine without a usable font: one line and a non-zero code, no window
+#   no-shm      on a server without shared memory the pick case's pixels and read-outs are the same
 #   scale2      on a 192-dpi desktop (Xft.dpi 192) every pixel is a 2 by 2 block: the client is
 #               708 by 380, the disc the same wheel; the bar moves by keys, a click at either
 #               device pixel of a block picks the pixel that contains it
@@ -49,9 +50,13 @@ keep_artifact() {
     cp "$1" "${CHROMORING_ARTIFACTS:-$E2E_TMP}/$2" 2>/dev/null
 }
 
+# Options of the X server for the case: without MIT-SHM the pixels travel as image requests.
+xvfb_options=()
+[ "$case_name" = no-shm ] && xvfb_options=(-extension MIT-SHM)
+
 start_program() {
     if [ "$scale" = 1 ]; then
-        start_xvfb "${screen_w}x${screen_h}x24"
+        start_xvfb "${screen_w}x${screen_h}x24" "${xvfb_options[@]}"
     else
         # The resource database is set before the program connects: the server must keep it
         # when the client that set it leaves.
@@ -327,7 +332,7 @@ check_no_font() {
 
 case $case_name in
     window) check_window ;;
-    pick) check_pick ;;
+    pick|no-shm) check_pick ;;
     brightness) check_brightness ;;
     palette) check_palette ;;
     info) check_info ;;
