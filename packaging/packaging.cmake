@@ -6,8 +6,20 @@
 # policy asks for them. The version is the project's, from project(VERSION) alone.
 include(GNUInstallDirs)
 
-# A Windows build is packed as a zip, with none of these.
+# A Windows build is packed as a zip of the program and a short read-me, with none of the rest:
+# chromoring-<version>-windows.zip in the build folder, made with the program.
 if(WIN32)
+  set(zip_stage ${CMAKE_BINARY_DIR}/packaging/zip)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/README.txt.in ${zip_stage}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  set(CHROMORING_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/chromoring-${PROJECT_VERSION}-windows.zip)
+  add_custom_command(OUTPUT ${CHROMORING_WINDOWS_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:chromoring_program> ${zip_stage}/chromoring.exe
+    COMMAND ${CMAKE_STRIP} ${zip_stage}/chromoring.exe
+    COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage}
+            ${CMAKE_COMMAND} -E tar cf ${CHROMORING_WINDOWS_ZIP} --format=zip chromoring.exe README.txt
+    DEPENDS chromoring_program ${zip_stage}/README.txt
+    COMMENT "Packing chromoring.exe and its read-me")
+  add_custom_target(windows_zip ALL DEPENDS ${CHROMORING_WINDOWS_ZIP})
   return()
 endif()
 
