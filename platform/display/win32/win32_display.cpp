@@ -182,6 +182,7 @@ struct Win32Display::Window {
     bool pointer_inside = false;
     bool captured = false;                         // by us, to learn where the pointer goes
     int wheel_rest = 0;                            // a wheel's delta short of a whole notch
+    wchar_t high_surrogate = 0;                    // the first half of a typed character beyond 16 bits
     HICON big_icon = nullptr;
     HICON small_icon = nullptr;
 
@@ -306,24 +307,23 @@ struct Win32Display::Window {
 
     void character(WPARAM unit)
     {
-        static wchar_t high = 0;   // the first half of a surrogate pair
         wchar_t const c = wchar_t(unit);
         if (c >= 0xD800 && c < 0xDC00) {
-            high = c;
+            high_surrogate = c;
             return;
         }
         std::wstring text;
         if (c >= 0xDC00 && c < 0xE000) {
-            if (!high)
+            if (!high_surrogate)
                 return;
-            text = {high, c};
+            text = {high_surrogate, c};
         } else {
             // Control characters come as key presses already.
             if (c < 0x20 || c == 0x7F)
                 return;
             text = {c};
         }
-        high = 0;
+        high_surrogate = 0;
         Event e = make(Event::Kind::Text);
         e.text = Utf8(text);
         push(std::move(e));

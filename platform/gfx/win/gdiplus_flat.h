@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <memory>
-#include <string>
 
 namespace gdip {
 
@@ -96,8 +95,5 @@ struct ImageDeleter {
 using Image = std::unique_ptr<GpBitmap, ImageDeleter>;
 
 inline GpImage* AsImage(GpBitmap* bitmap) { return reinterpret_cast<GpImage*>(bitmap); }
-
-// A UTF-8 path in the wide characters the file calls take.
-std::wstring WidePath(std::string const& utf8);
 
 }

@@ -6,10 +6,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
-namespace gdip {
+namespace gfx {
 
+namespace {
+
+// A UTF-8 path in the wide characters the file calls take.
 std::wstring WidePath(std::string const& utf8)
 {
     int const n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
@@ -19,12 +23,6 @@ std::wstring WidePath(std::string const& utf8)
     return wide;
 }
 
-}
-
-namespace gfx {
-
-namespace {
-
 // Writes rows of the given GDI+ pixel format (stride a multiple of four) as a PNG file.
 bool Save(int width, int height, int stride, gdip::PixelFormat format, uint8_t* rows, std::string const& path)
 {
@@ -32,7 +30,7 @@ bool Save(int width, int height, int stride, gdip::PixelFormat format, uint8_t* 
     if (gdip::GdipCreateBitmapFromScan0(width, height, stride, format, rows, &made) != 0 || !made)
         return false;
     gdip::Image const image(made);
-    std::wstring const file = gdip::WidePath(path);
+    std::wstring const file = WidePath(path);
     return gdip::GdipSaveImageToFile(gdip::AsImage(image.get()), file.c_str(), &gdip::PngEncoder, nullptr) == 0;
 }
 
@@ -40,7 +38,7 @@ bool Save(int width, int height, int stride, gdip::PixelFormat format, uint8_t* 
 bool IsPngFile(std::string const& path)
 {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    FILE* f = _wfopen(gdip::WidePath(path).c_str(), L"rb");
+    FILE* f = _wfopen(WidePath(path).c_str(), L"rb");
     if (!f)
         return false;
     unsigned char head[8] = {};
@@ -80,7 +78,7 @@ std::optional<Bitmap> ReadPng(std::string const& path)
     if (!IsPngFile(path))
         return std::nullopt;
     gdip::GpBitmap* opened = nullptr;
-    std::wstring const file = gdip::WidePath(path);
+    std::wstring const file = WidePath(path);
     if (gdip::GdipCreateBitmapFromFile(file.c_str(), &opened) != 0 || !opened)
         return std::nullopt;
     gdip::Image const image(opened);
