@@ -46,7 +46,7 @@ void TKVChromoring::SetUp()
     Hue = 180;
     Brightness = 255;
     Saturation = 128;
-    WheelBitmap = RenderWheel(Control, Diameter, Brightness);
+    WheelBitmap = RenderWheel(Control, WheelPixels, Diameter, Brightness);
     RenderPalette(Control, *PaletteBitmap, Diameter, RingColor);
     FrameBitmap->copy_from(*WheelBitmap, 0, 0);
     DrawMarker(Radius(), Hue, Saturation);
@@ -66,7 +66,7 @@ void TKVChromoring::doBrightness(kv::TData& data, uint16_t)
 
     Redrawing = true;
     WheelBitmap.reset();   // the old disc goes before the new one is made: never two at once
-    WheelBitmap = RenderWheel(Control, Diameter, Brightness);
+    WheelBitmap = RenderWheel(Control, WheelPixels, Diameter, Brightness);
     if (PaletteMode) {
         Redrawing = false;   // the palette stays on screen until the next palette pick
         return;

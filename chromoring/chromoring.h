@@ -3,9 +3,11 @@
 // hue-saturation disc (Wheel mode) or from a disc of grey sectors (Palette mode).
 //
 // Three bitmaps of one size: WheelBitmap and PaletteBitmap hold the two discs, FrameBitmap what
-// the screen shows, a copy of one disc with the marker over it. The per-pixel wheel raster runs
-// only in SetUp and doBrightness; a pick copies a disc, draws the marker and paints.
+// the screen shows, a copy of one disc with the marker over it. The wheel raster runs only in
+// SetUp and doBrightness, from the disc's hue and saturation worked out once in SetUp; a pick
+// copies a disc, draws the marker and paints.
 
+#include "chromoring/wheel_table.h"
 #include "platform/base/types.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/kv/data.h"
@@ -85,6 +87,8 @@ private:
     void Pick(int32_t x, int32_t y, ui::Window& sender);
     void DrawMarker(int32_t R, int32_t hue, int32_t saturation);
     void ShowFrame(ui::Window* target);
+
+    WheelTable WheelPixels;   // the hue and saturation of every disc pixel at Diameter
 };
 
 // The hue of a point around the centre (R, R), as a pick takes it: counter-clockwise on screen,
