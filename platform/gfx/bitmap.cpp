@@ -15,6 +15,30 @@ Bitmap::Bitmap(int width, int height)
     m_bits.assign(size_t(m_stride) * size_t(height), 0);
 }
 
+Bitmap::Bitmap(Bitmap const& src, Rect part)
+{
+    Rect const inside = part.intersect(src.bounds());
+    if (inside != part) {
+        *this = Bitmap(part.width(), part.height());
+        copy_from(src, inside, inside.left - part.left, inside.top - part.top, bounds());
+        return;
+    }
+    if (part.empty())
+        return;
+    m_width = part.width();
+    m_height = part.height();
+    m_stride = (m_width * 3 + 3) & ~3;
+    // Row by row onto the end, so that no byte is written twice; the padding is zero, as in a
+    // new bitmap.
+    m_bits.reserve(size_t(m_stride) * size_t(m_height));
+    size_t const bytes = size_t(m_width) * 3;
+    for (int y = 0; y < m_height; ++y) {
+        uint8_t const* in = src.row(part.top + y) + part.left * 3;
+        m_bits.insert(m_bits.end(), in, in + bytes);
+        m_bits.insert(m_bits.end(), size_t(m_stride) - bytes, 0);
+    }
+}
+
 COLORREF Bitmap::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)

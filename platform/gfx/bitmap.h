@@ -18,6 +18,10 @@ class Bitmap {
 public:
     Bitmap() = default;
     Bitmap(int width, int height);            // cleared to black; 0 in either gives an empty bitmap
+    // A bitmap of part's size holding what src has inside part, pixel (0, 0) being the part's
+    // top-left one, and black where the part reaches past src. A part inside src is copied
+    // without being cleared first.
+    Bitmap(Bitmap const& src, Rect part);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

@@ -136,8 +136,7 @@ void render(Window& top, Region const& r, Point origin, bool off_screen, std::fu
         gfx::Dc dc(t.surface, origin, b);
         draw(dc);
     } else {
-        gfx::Bitmap scratch(b.width(), b.height());
-        scratch.copy_from(t.surface, b, 0, 0, scratch.bounds());
+        gfx::Bitmap scratch(t.surface, b);
         gfx::Dc dc(scratch, {origin.x - b.left, origin.y - b.top}, scratch.bounds());
         draw(dc);
         for (Rect const part : r.rects())

@@ -85,6 +85,22 @@ TEST(Bitmap, CopiesAreClippedAtEveryEdge)
     }
 }
 
+TEST(Bitmap, APartCopiedIsTheSameAsANewBitmapCopiedInto)
+{
+    Bitmap const src = Numbered(5, 4);
+    Rect const parts[] = {{0, 0, 5, 4}, {1, 1, 4, 3}, {2, 0, 3, 4},    // inside
+                          {-2, -1, 3, 2}, {3, 2, 9, 9}, {6, 0, 8, 2},  // past the edges: black there
+                          {1, 1, 1, 3}};                               // empty
+    for (Rect const part : parts) {
+        Bitmap plain(part.width(), part.height());
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                if (src.bounds().contains({part.left + x, part.top + y}))
+                    plain.set_pixel(x, y, src.pixel(part.left + x, part.top + y));
+        EXPECT_EQ(Bitmap(src, part), plain) << part.left << ", " << part.top << ", " << part.right << ", " << part.bottom;
+    }
+}
+
 TEST(Dc, CopiesGoThroughTheViewportOriginAndStopAtTheClip)
 {
     Bitmap const src = Numbered(4, 3);
