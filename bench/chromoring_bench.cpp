@@ -5,7 +5,6 @@
 #include "chromoring/chromoring.h"
 #include "chromoring/colour.h"
 #include "chromoring/wheel.h"
-#include "chromoring/wheel_table.h"
 #include "platform/base/arith.h"
 #include "platform/display/headless.h"
 #include "platform/kv/win.h"

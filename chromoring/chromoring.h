@@ -7,7 +7,7 @@
 // SetUp and doBrightness, from the disc's hue and saturation worked out once in SetUp; a pick
 // copies a disc, draws the marker and paints.
 
-#include "chromoring/wheel_table.h"
+#include "chromoring/wheel.h"
 #include "platform/base/types.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/kv/data.h"

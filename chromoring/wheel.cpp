@@ -1,5 +1,4 @@
 #include "chromoring/wheel.h"
-#include "chromoring/wheel_table.h"
 
 #include "chromoring/colour.h"
 #include "chromoring/parent_background.h"
@@ -159,19 +158,6 @@ std::unique_ptr<gfx::Bitmap> RenderWheel(ui::Window* control, WheelTable& table,
     CopyParentBackground(control, dc);   // complete before the disc overwrites it
     table.raster(*bitmap, brightness);
     return bitmap;
-}
-
-void RasterWheel(gfx::Bitmap& bitmap, int32_t brightness)
-{
-    WheelTable table;
-    table.fit(bitmap.height() < bitmap.width() ? bitmap.height() : bitmap.width());
-    table.raster(bitmap, brightness);
-}
-
-std::unique_ptr<gfx::Bitmap> RenderWheel(ui::Window* control, int32_t side, int32_t brightness)
-{
-    WheelTable table;
-    return RenderWheel(control, table, side, brightness);
 }
 
 }

@@ -5,7 +5,6 @@
 #include "chromoring/palette.h"
 #include "chromoring/parent_background.h"
 #include "chromoring/wheel.h"
-#include "chromoring/wheel_table.h"
 #include "platform/base/arith.h"
 #include "tests/chromoring/circle_fixture.h"
 
@@ -46,6 +45,7 @@ protected:
     static COLORREF parent_at(int x, int y) { return x >= 100 ? RGB(uint8_t(x), uint8_t(y), 50) : kWhite; }
 
     ui::Window* control = nullptr;
+    WheelTable table;   // refitted by each new side
 };
 
 // The wheel's pixel by its definition, for a whole-disc comparison.
@@ -125,7 +125,7 @@ TEST_F(DiscTest, WheelPixelsAtRimAxesCentreAndTies)
         {148, 74, 0, {0, 0, 0}},
     };
     for (int brightness : {255, 128, 0}) {
-        std::unique_ptr<gfx::Bitmap> wheel = RenderWheel(control, 150, brightness);
+        std::unique_ptr<gfx::Bitmap> wheel = RenderWheel(control, table, 150, brightness);
         ASSERT_EQ(wheel->size(), (base::Size{150, 150}));
         for (Case const& c : cases) {
             if (c.brightness == brightness) {
@@ -136,7 +136,8 @@ TEST_F(DiscTest, WheelPixelsAtRimAxesCentreAndTies)
 
     // Radius 6: the pixel at distance 1 has 255 / 6 = 42.5, which goes to the even 42.
     gfx::Bitmap small(13, 13);
-    RasterWheel(small, 255);
+    table.fit(13);
+    table.raster(small, 255);
     EXPECT_EQ(Channels(small.pixel(7, 6)), (Rgb{255, 213, 213}));
 }
 
@@ -145,7 +146,7 @@ TEST_F(DiscTest, EveryWheelPixelAndTheBackgroundAroundIt)
     pattern_parent();
     for (int side : {150, 151, 40}) {
         int const brightness = side == 40 ? 0 : 200;
-        std::unique_ptr<gfx::Bitmap> wheel = RenderWheel(control, side, brightness);
+        std::unique_ptr<gfx::Bitmap> wheel = RenderWheel(control, table, side, brightness);
         std::string const name = "wheel_" + std::to_string(side);
         EXPECT_TRUE(EveryPixel(*wheel, name, [&](int x, int y, COLORREF c) -> std::string {
             COLORREF const want = InDisc(side, x, y) ? ReferenceWheel(side, x, y, brightness) : parent_at(15 + x, 15 + y);
@@ -153,7 +154,7 @@ TEST_F(DiscTest, EveryWheelPixelAndTheBackgroundAroundIt)
         }));
     }
     // For an even side the last column and row are background only.
-    std::unique_ptr<gfx::Bitmap> wheel = RenderWheel(control, 150, 255);
+    std::unique_ptr<gfx::Bitmap> wheel = RenderWheel(control, table, 150, 255);
     for (int i = 0; i < 150; ++i) {
         EXPECT_EQ(wheel->pixel(149, i), parent_at(164, 15 + i)) << "column 149, row " << i;
         EXPECT_EQ(wheel->pixel(i, 149), parent_at(15 + i, 164)) << "row 149, column " << i;
@@ -194,7 +195,7 @@ TEST_F(DiscTest, AParentThatFailsToPaintLeavesWhatItDrew)
         return std::nullopt;
     };
     std::unique_ptr<gfx::Bitmap> wheel;
-    ASSERT_NO_THROW(wheel = RenderWheel(control, 150, 255));
+    ASSERT_NO_THROW(wheel = RenderWheel(control, table, 150, 255));
     EXPECT_EQ(wheel->pixel(0, 0), kWhite);                         // erased before the failure
     EXPECT_EQ(Channels(wheel->pixel(148, 74)), (Rgb{255, 0, 0}));  // the disc is filled all the same
 
@@ -208,16 +209,16 @@ TEST_F(DiscTest, AParentThatFailsToPaintLeavesWhatItDrew)
 
 TEST_F(DiscTest, TinyWheelsNeitherDivideByZeroNorCrash)
 {
-    EXPECT_TRUE(RenderWheel(control, 0, 255)->empty());
-    EXPECT_TRUE(RenderWheel(control, -3, 255)->empty());
+    EXPECT_TRUE(RenderWheel(control, table, 0, 255)->empty());
+    EXPECT_TRUE(RenderWheel(control, table, -3, 255)->empty());
     // Radius 0: the one centre pixel is grey at the brightness.
-    EXPECT_EQ(Channels(RenderWheel(control, 1, 77)->pixel(0, 0)), (Rgb{77, 77, 77}));
-    std::unique_ptr<gfx::Bitmap> two = RenderWheel(control, 2, 77);
+    EXPECT_EQ(Channels(RenderWheel(control, table, 1, 77)->pixel(0, 0)), (Rgb{77, 77, 77}));
+    std::unique_ptr<gfx::Bitmap> two = RenderWheel(control, table, 2, 77);
     EXPECT_EQ(Channels(two->pixel(0, 0)), (Rgb{77, 77, 77}));
     EXPECT_EQ(two->pixel(1, 0), kWhite);
     EXPECT_EQ(two->pixel(1, 1), kWhite);
     // Radius 1: the centre and its four neighbours at full saturation.
-    std::unique_ptr<gfx::Bitmap> three = RenderWheel(nullptr, 3, 255);   // no control: no background
+    std::unique_ptr<gfx::Bitmap> three = RenderWheel(nullptr, table, 3, 255);   // no control: no background
     EXPECT_EQ(Channels(three->pixel(1, 1)), (Rgb{255, 255, 255}));
     EXPECT_EQ(Channels(three->pixel(2, 1)), (Rgb{255, 0, 0}));
     EXPECT_EQ(Channels(three->pixel(0, 0)), (Rgb{0, 0, 0}));
