@@ -17,13 +17,13 @@ HeadlessDisplay::Window* HeadlessDisplay::find(WindowId id)
     return nullptr;
 }
 
-WindowId HeadlessDisplay::open_window(WindowSpec const& spec)
+WindowId HeadlessDisplay::open_window(WindowSpec const& wanted)
 {
     Window w;
     w.id = WindowId(m_windows.size() + 1);
     w.open = true;
-    w.spec = spec;
-    w.pixels = gfx::Bitmap(spec.client.width, spec.client.height);
+    w.wanted = wanted;
+    w.pixels = gfx::Bitmap(wanted.client.width, wanted.client.height);
     m_windows.push_back(std::move(w));
     return m_windows.back().id;
 }
@@ -37,7 +37,7 @@ void HeadlessDisplay::close_window(WindowId id)
 void HeadlessDisplay::set_title(WindowId id, std::string const& title_utf8)
 {
     if (Window* w = find(id); w && w->open)
-        w->spec.title = title_utf8;
+        w->wanted.title = title_utf8;
 }
 
 void HeadlessDisplay::present(WindowId id, gfx::Bitmap const& pixels, std::span<Rect const> changed)

@@ -43,7 +43,7 @@ public:
     struct Window {
         WindowId id = NoWindow;
         bool open = false;
-        WindowSpec spec;
+        WindowSpec wanted;
         gfx::Bitmap pixels;
         int present_count = 0;
         std::vector<Rect> last_presented;
@@ -53,7 +53,7 @@ public:
     bool window_open() const;                               // any window
     bool window_open(WindowId id) const;
     Window const& state(WindowId id = NoWindow) const;      // throws for an id never opened
-    WindowSpec const& window(WindowId id = NoWindow) const { return state(id).spec; }
+    WindowSpec const& window(WindowId id = NoWindow) const { return state(id).wanted; }
     gfx::Bitmap const& pixels(WindowId id = NoWindow) const { return state(id).pixels; }
     COLORREF pixel(int x, int y, WindowId id = NoWindow) const { return pixels(id).pixel(x, y); }
     int present_count(WindowId id = NoWindow) const { return state(id).present_count; }

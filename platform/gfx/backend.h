@@ -72,9 +72,9 @@ struct FaceMetrics {
     std::string family;           // the family actually used
 };
 
-// The face for spec, or, when fallback is set, the platform's plain sans-serif at spec's size and
+// The face for font_spec, or, when fallback is set, the platform's plain sans-serif at its size and
 // style; null when it cannot be loaded.
-std::unique_ptr<Font::Face, Font::FaceDeleter> OpenFace(FontSpec const& spec, bool fallback, FaceMetrics& metrics);
+std::unique_ptr<Font::Face, Font::FaceDeleter> OpenFace(FontSpec const& font_spec, bool fallback, FaceMetrics& metrics);
 // The whole-pixel advance of the text, as the window system's text extent reports it.
 int TextAdvance(Font::Face const& face, std::string_view text, uint8_t charset);
 

@@ -10,20 +10,20 @@
 
 namespace gfx {
 
-std::shared_ptr<Font const> Font::get(FontSpec const& spec)
+std::shared_ptr<Font const> Font::get(FontSpec const& font_spec)
 {
     static std::mutex lock;
     static std::map<FontSpec, std::shared_ptr<Font const>> cache;
     std::lock_guard const hold(lock);
-    if (auto const found = cache.find(spec); found != cache.end())
+    if (auto const found = cache.find(font_spec); found != cache.end())
         return found->second;
 
     std::shared_ptr<Font> font(new Font);
-    font->m_spec = spec;
+    font->m_spec = font_spec;
     // The description's family first; if that will not load, the platform's plain sans-serif.
     for (bool const fallback : {false, true}) {
         detail::FaceMetrics metrics;
-        font->m_face = detail::OpenFace(spec, fallback, metrics);
+        font->m_face = detail::OpenFace(font_spec, fallback, metrics);
         if (!font->m_face)
             continue;
         font->m_ascent = metrics.ascent;
@@ -38,8 +38,8 @@ std::shared_ptr<Font const> Font::get(FontSpec const& spec)
         font->m_face.reset();
     }
     if (!font->m_face)
-        throw FontError("no usable font for \"" + spec.face + "\", not even sans-serif");
-    cache.emplace(spec, font);
+        throw FontError("no usable font for \"" + font_spec.face + "\", not even sans-serif");
+    cache.emplace(font_spec, font);
     return font;
 }
 

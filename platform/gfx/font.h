@@ -43,7 +43,7 @@ class Font {
 public:
     // A name the machine lacks falls back to a family that stands in for it, and at last to
     // sans-serif; throws FontError only when no font can be loaded at all.
-    static std::shared_ptr<Font const> get(FontSpec const& spec);
+    static std::shared_ptr<Font const> get(FontSpec const& font_spec);
 
     ~Font();
     Font(Font const&) = delete;

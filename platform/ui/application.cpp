@@ -102,15 +102,15 @@ display::WindowSpec spec_of(Application::Impl& a, Window& top)
 {
     WindowState const& s = state(top);
     bool const main = &top == a.main.get();
-    display::WindowSpec spec;
-    spec.kind = (s.style & WS_POPUP) ? display::WindowSpec::Kind::Dialog : display::WindowSpec::Kind::Normal;
-    spec.owner = s.owner ? state(*s.owner).display_id : display::NoWindow;
-    spec.title = display_text(main && !a.title.empty() ? a.title : s.text);
-    spec.outer = s.rect;
-    spec.client = top.client_size();
+    display::WindowSpec wanted;
+    wanted.kind = (s.style & WS_POPUP) ? display::WindowSpec::Kind::Dialog : display::WindowSpec::Kind::Normal;
+    wanted.owner = s.owner ? state(*s.owner).display_id : display::NoWindow;
+    wanted.title = display_text(main && !a.title.empty() ? a.title : s.text);
+    wanted.outer = s.rect;
+    wanted.client = top.client_size();
     if (main)
-        spec.icons = a.icons;
-    return spec;
+        wanted.icons = a.icons;
+    return wanted;
 }
 
 bool same_place(display::WindowSpec const& a, display::WindowSpec const& b)
@@ -369,17 +369,17 @@ void sync_display(Window& top)
         close_display(top);
         return;
     }
-    display::WindowSpec spec = spec_of(a, top);
-    if (s.display_id && same_place(spec, s.display_spec)) {
-        if (spec.title != s.display_spec.title)
-            a.display->set_title(s.display_id, spec.title);
-        s.display_spec.title = std::move(spec.title);
+    display::WindowSpec wanted = spec_of(a, top);
+    if (s.display_id && same_place(wanted, s.display_spec)) {
+        if (wanted.title != s.display_spec.title)
+            a.display->set_title(s.display_id, wanted.title);
+        s.display_spec.title = std::move(wanted.title);
         return;
     }
     // A window placed or sized anew, or with new icons, is shown in a new display window.
     close_display(top);
-    s.display_id = a.display->open_window(spec);
-    s.display_spec = std::move(spec);
+    s.display_id = a.display->open_window(wanted);
+    s.display_spec = std::move(wanted);
     s.surface_dirty = Region(s.surface.bounds());
 }
 

@@ -75,14 +75,14 @@ TEST_F(MessageBoxTest, ADialogWindowWithTheCaptionTheTextAndADefaultOkButtonCent
     Run const run = show(
         [&](Window& box) {
             looked = true;
-            display::WindowSpec const& spec = screen->window();
+            display::WindowSpec const& wanted = screen->window();
             EXPECT_EQ(box.class_name(), DIALOG_CLASS);
-            EXPECT_EQ(spec.kind, display::WindowSpec::Kind::Dialog);
-            EXPECT_EQ(spec.owner, display::NoWindow);
-            EXPECT_EQ(spec.title, "Kavlet Info");
-            EXPECT_EQ(spec.client, box.client_size());
-            EXPECT_EQ(spec.outer.left, (kScreen.width - spec.outer.width()) / 2);
-            EXPECT_EQ(spec.outer.top, (kScreen.height - spec.outer.height()) / 2);
+            EXPECT_EQ(wanted.kind, display::WindowSpec::Kind::Dialog);
+            EXPECT_EQ(wanted.owner, display::NoWindow);
+            EXPECT_EQ(wanted.title, "Kavlet Info");
+            EXPECT_EQ(wanted.client, box.client_size());
+            EXPECT_EQ(wanted.outer.left, (kScreen.width - wanted.outer.width()) / 2);
+            EXPECT_EQ(wanted.outer.top, (kScreen.height - wanted.outer.height()) / 2);
 
             ASSERT_EQ(box.children().size(), 2u);
             Window& text = text_of(box);

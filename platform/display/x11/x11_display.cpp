@@ -247,12 +247,12 @@ xcb_window_t X11Display::xid_of(WindowId id) const
     return it == m_windows.end() ? xcb_window_t(XCB_WINDOW_NONE) : it->second.xid;
 }
 
-WindowId X11Display::open_window(WindowSpec const& spec)
+WindowId X11Display::open_window(WindowSpec const& wanted)
 {
     xcb_connection_t* c = m_connection->get();
     Window w;
-    w.spec = spec;
-    w.device = {spec.client.width * m_scale, spec.client.height * m_scale};
+    w.wanted = wanted;
+    w.device = {wanted.client.width * m_scale, wanted.client.height * m_scale};
     w.actual = w.device;
     w.xid = xcb_generate_id(c);
     uint32_t const values[] = {XCB_GRAVITY_NORTH_WEST, kWindowEvents};
@@ -268,14 +268,14 @@ WindowId X11Display::open_window(WindowSpec const& spec)
     w.surface->resize(w.device);
 
     WindowLooks looks;
-    looks.dialog = spec.kind == WindowSpec::Kind::Dialog;
-    looks.owner = xid_of(spec.owner);
+    looks.dialog = wanted.kind == WindowSpec::Kind::Dialog;
+    looks.owner = xid_of(wanted.owner);
     looks.leader = leader();
     looks.size = w.device;
     SetWindowProperties(*m_connection, w.xid, looks);
-    SetTitle(*m_connection, w.xid, spec.title);
-    SetIcons(*m_connection, w.xid, spec.icons, m_scale);
-    place(w, spec, looks);
+    SetTitle(*m_connection, w.xid, wanted.title);
+    SetIcons(*m_connection, w.xid, wanted.icons, m_scale);
+    place(w, wanted, looks);
 
     w.id = m_next_id++;
     WindowId const id = w.id;
@@ -283,13 +283,13 @@ WindowId X11Display::open_window(WindowSpec const& spec)
     return id;
 }
 
-void X11Display::place(Window& w, WindowSpec const& spec, WindowLooks& looks)
+void X11Display::place(Window& w, WindowSpec const& wanted, WindowLooks& looks)
 {
     // Where the window system put the client: inside its own frame, whose sides are equal and
     // whose top holds the caption too.
-    int const side = std::max(0, (spec.outer.width() - spec.client.width) / 2);
-    int const top = std::max(0, spec.outer.height() - spec.client.height - side);
-    looks.position = {(spec.outer.left + side) * m_scale, (spec.outer.top + top) * m_scale};
+    int const side = std::max(0, (wanted.outer.width() - wanted.client.width) / 2);
+    int const top = std::max(0, wanted.outer.height() - wanted.client.height - side);
+    looks.position = {(wanted.outer.left + side) * m_scale, (wanted.outer.top + top) * m_scale};
     looks.static_gravity = false;
     if (m_window_manager) {
         xcb_connection_t* c = m_connection->get();
@@ -357,9 +357,9 @@ void X11Display::close_window(WindowId id)
 void X11Display::set_title(WindowId id, std::string const& title_utf8)
 {
     auto it = m_windows.find(id);
-    if (it == m_windows.end() || it->second.spec.title == title_utf8)
+    if (it == m_windows.end() || it->second.wanted.title == title_utf8)
         return;
-    it->second.spec.title = title_utf8;
+    it->second.wanted.title = title_utf8;
     SetTitle(*m_connection, it->second.xid, title_utf8);
     m_connection->flush();
 }

@@ -47,7 +47,7 @@ private:
     struct Window {
         WindowId id = NoWindow;
         xcb_window_t xid = 0;
-        WindowSpec spec;
+        WindowSpec wanted;
         Size device;                       // the client's size on the screen
         Size actual;                       // as the window manager made it
         std::unique_ptr<Surface> surface;
@@ -62,7 +62,7 @@ private:
     xcb_window_t leader();
     // Where the window goes: centred on the work area with the window manager's frame, or where
     // the window system put it when no window manager runs.
-    void place(Window& w, WindowSpec const& spec, struct WindowLooks& looks);
+    void place(Window& w, WindowSpec const& wanted, struct WindowLooks& looks);
     void map(Window& w);
     void complete_startup();
 

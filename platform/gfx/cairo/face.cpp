@@ -121,10 +121,10 @@ void ShapeText(cairo_scaled_font_t* font, std::string_view text, uint8_t charset
     }
 }
 
-std::unique_ptr<Font::Face, Font::FaceDeleter> OpenFace(FontSpec const& spec, bool fallback, FaceMetrics& metrics)
+std::unique_ptr<Font::Face, Font::FaceDeleter> OpenFace(FontSpec const& font_spec, bool fallback, FaceMetrics& metrics)
 {
-    int const pixels = std::max(1, -FontHeightForPoints(spec.points));
-    FcPattern* match = MatchFont(fallback ? std::string() : spec.face, pixels, spec.style, spec.charset);
+    int const pixels = std::max(1, -FontHeightForPoints(font_spec.points));
+    FcPattern* match = MatchFont(fallback ? std::string() : font_spec.face, pixels, font_spec.style, font_spec.charset);
     if (!match)
         return nullptr;
     std::unique_ptr<Font::Face, Font::FaceDeleter> face(new Font::Face);

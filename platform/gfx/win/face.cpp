@@ -38,24 +38,24 @@ private:
     HGDIOBJ m_previous;
 };
 
-LOGFONTA Describe(FontSpec const& spec, bool fallback)
+LOGFONTA Describe(FontSpec const& font_spec, bool fallback)
 {
     LOGFONTA lf{};
-    lf.lfHeight = FontHeightForPoints(spec.points);
-    lf.lfWeight = (spec.style & FontBold) ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = (spec.style & FontItalic) ? TRUE : FALSE;
+    lf.lfHeight = FontHeightForPoints(font_spec.points);
+    lf.lfWeight = (font_spec.style & FontBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (font_spec.style & FontItalic) ? TRUE : FALSE;
     // Underline and strike-out are gfx's own bars, the same on every platform.
     // The font's character set is the code page its text bytes are read in, as gfx reads them on
     // every platform: Cyrillic is Windows-1251 and every other set Windows-1252 (ANSI_CHARSET),
     // never the system's own code page, which DEFAULT_CHARSET would follow.
-    lf.lfCharSet = BYTE(spec.charset == RUSSIAN_CHARSET ? RUSSIAN_CHARSET : ANSI_CHARSET);
+    lf.lfCharSet = BYTE(font_spec.charset == RUSSIAN_CHARSET ? RUSSIAN_CHARSET : ANSI_CHARSET);
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = ANTIALIASED_QUALITY;   // grey anti-aliasing, as on every platform
     if (fallback)
         lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;   // no name: the system's sans-serif
     else
-        std::strncpy(lf.lfFaceName, spec.face.c_str(), LF_FACESIZE - 1);
+        std::strncpy(lf.lfFaceName, font_spec.face.c_str(), LF_FACESIZE - 1);
     return lf;
 }
 
@@ -82,9 +82,9 @@ void ReadBars(HDC dc, FaceMetrics& metrics)
 
 }
 
-std::unique_ptr<Font::Face, Font::FaceDeleter> OpenFace(FontSpec const& spec, bool fallback, FaceMetrics& metrics)
+std::unique_ptr<Font::Face, Font::FaceDeleter> OpenFace(FontSpec const& font_spec, bool fallback, FaceMetrics& metrics)
 {
-    LOGFONTA const lf = Describe(spec, fallback);
+    LOGFONTA const lf = Describe(font_spec, fallback);
     std::unique_ptr<Font::Face, Font::FaceDeleter> face(new Font::Face);
     face->font = CreateFontIndirectA(&lf);
     HDC const dc = TheScratch().dc();
