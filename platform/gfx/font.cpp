@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace gfx {
 
@@ -45,9 +47,39 @@ std::shared_ptr<Font const> Font::get(FontSpec const& font_spec)
 
 Font::~Font() = default;
 
+namespace {
+
+// Every read-out that changes measures its new text two or three times (to place it, to keep
+// the caret in view, to paint it), and shaping costs many times a lookup. The advance depends
+// only on the font, which lives as long as the program, and the text. Bounded by a plain reset:
+// the texts in use come back at once.
+class AdvanceCache {
+public:
+    int get(Font::Face const& face, uint8_t charset, std::string_view text)
+    {
+        std::string key = detail::CoverageKey('A', &face, charset);
+        key.append(text);
+        if (auto const found = m_advances.find(key); found != m_advances.end())
+            return found->second;
+        if (m_advances.size() >= kMostTexts)
+            m_advances.clear();
+        int const advance = detail::TextAdvance(face, text, charset);
+        m_advances.emplace(std::move(key), advance);
+        return advance;
+    }
+
+private:
+    static constexpr size_t kMostTexts = 4096;
+    std::unordered_map<std::string, int> m_advances;
+};
+
+thread_local AdvanceCache t_advances;
+
+}
+
 Size Font::text_extent(std::string_view text) const
 {
-    return {detail::TextAdvance(*m_face, text, m_spec.charset), height()};
+    return {t_advances.get(*m_face, m_spec.charset, text), height()};
 }
 
 void Font::draw_text(Dc& dc, int x, int y, std::string_view text, COLORREF colour) const
@@ -69,7 +101,7 @@ void Font::draw_text(Dc& dc, int x, int y, std::string_view text, COLORREF colou
 
     // The bars run under the whole advance, as the window system draws them; each is its own
     // fill, so a bar crossing a glyph never cancels it out.
-    int const width = detail::TextAdvance(*m_face, text, m_spec.charset);
+    int const width = t_advances.get(*m_face, m_spec.charset, text);
     auto const bar = [&](int top, int height) {
         detail::Rasterise(dc, paint, {detail::Cover::Fill, true},
                           detail::BoxShape{double(x), double(baseline + top), double(width), double(height)});
