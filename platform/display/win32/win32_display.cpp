@@ -507,14 +507,14 @@ Win32Display::Window* Win32Display::find(WindowId id)
     return found == m_windows.end() ? nullptr : found->second.get();
 }
 
-WindowId Win32Display::open_window(WindowSpec const& spec)
+WindowId Win32Display::open_window(WindowSpec const& wanted)
 {
     auto w = std::make_unique<Window>();
     w->display = this;
     w->id = m_next_id++;
-    DWORD const style = StyleOf(spec.kind);
-    DWORD const ex_style = ExStyleOf(spec.kind);
-    Window const* owner = spec.owner ? find(spec.owner) : nullptr;
+    DWORD const style = StyleOf(wanted.kind);
+    DWORD const ex_style = ExStyleOf(wanted.kind);
+    Window const* owner = wanted.owner ? find(wanted.owner) : nullptr;
     RECT const area = WorkArea();
     POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
     if (owner) {
@@ -523,8 +523,8 @@ WindowId Win32Display::open_window(WindowSpec const& spec)
         centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     // Made hidden where it will stand, so that its density is that monitor's; then sized by it.
-    std::wstring const title = Wide(spec.title);
-    w->hwnd = CreateWindowExW(ex_style, spec.kind == WindowSpec::Kind::Dialog ? kDialogClassName : kClassName,
+    std::wstring const title = Wide(wanted.title);
+    w->hwnd = CreateWindowExW(ex_style, wanted.kind == WindowSpec::Kind::Dialog ? kDialogClassName : kClassName,
                               title.c_str(), style, centre.x, centre.y, 1, 1, owner ? owner->hwnd : nullptr, nullptr,
                               m_native->instance, nullptr);
     if (!w->hwnd)
@@ -533,7 +533,7 @@ WindowId Win32Display::open_window(WindowSpec const& spec)
     int const dpi = WindowDpi(w->hwnd);
     w->scale = ScaleForDpi(dpi);
     m_scale = w->scale;
-    w->device = {spec.client.width * w->scale, spec.client.height * w->scale};
+    w->device = {wanted.client.width * w->scale, wanted.client.height * w->scale};
     w->bits.assign(size_t(std::max(w->device.width, 0)) * size_t(std::max(w->device.height, 0)) * 4, 0);
     BITMAPINFOHEADER& h = w->info.bmiHeader;
     h.biSize = sizeof h;
@@ -545,9 +545,9 @@ WindowId Win32Display::open_window(WindowSpec const& spec)
     RECT const outer = Place(w->device, style, ex_style, dpi, centre);
     SetWindowPos(w->hwnd, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    if (IconImage const* big = NearestIcon(spec.icons, GetSystemMetrics(SM_CXICON)))
+    if (IconImage const* big = NearestIcon(wanted.icons, GetSystemMetrics(SM_CXICON)))
         w->big_icon = MakeIcon(*big);
-    if (IconImage const* small = NearestIcon(spec.icons, GetSystemMetrics(SM_CXSMICON)))
+    if (IconImage const* small = NearestIcon(wanted.icons, GetSystemMetrics(SM_CXSMICON)))
         w->small_icon = MakeIcon(*small);
     if (w->big_icon)
         SendMessageW(w->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(w->big_icon));
