@@ -25,6 +25,7 @@ probe=$2
 disc_check=$3
 case_name=$4
 source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/program_checks.sh"
 
 title="Chromoring v1.0 test"
 # Device pixels per pixel of the form: 2 on the 192-dpi desktop, where the window system works
@@ -77,6 +78,10 @@ start_window() {
 
 click_client() {   # X Y [BUTTON], in the form's pixels: the device pixel at the block's centre
     click_device $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)) "${3:-1}"
+}
+
+keys() {   # KEY...: to the program's window
+    within 10 "the keys $* to window $wid" xdotool key --window "$wid" "$@"
 }
 
 click_device() {   # X Y [BUTTON], in the window's own device pixels
@@ -180,43 +185,6 @@ check_window() {
     expect_pixel 350 185 "$window_white" "the form's white background"
 }
 
-check_pick() {
-    start_window
-    # The disc's right rim: hue 360, full saturation, pure red.
-    click_client $((disc_x + 148)) $((disc_y + 74))
-    expect_readouts 255 0 0 0000FF
-    take_shot pick
-    expect_plain 275 145 60 14 FF0000 "the Swatch after picking pure red"
-    expect_wheel 255 360 255
-}
-
-check_brightness() {
-    start_window
-    # Focus the hexadecimal box, then Tab to the bar, then one step down: value 254. Before any
-    # press the Circle picks again at (0, 0): hue 135, full saturation, so red 0, green 254, blue 64.
-    click_client ${hex_edit}
-    xdotool key --window "$wid" Tab Down
-    expect_readouts 0 254 64 40FE00
-    take_shot brightness
-    expect_wheel 254 135 255
-    expect_plain 275 145 60 14 00FE40 "the Swatch after the brightness step"
-}
-
-check_palette() {
-    start_window
-    click_client $((disc_x + 79)) $((disc_y + 76)) 3
-    take_shot palette
-    # Sectors of the three rings, away from their borders and from the marker.
-    local p x y want
-    for p in "110 79 000000" "110 69 FFFFFF" "139 78 010101" "139 70 FCFCFC" \
-             "116 117 1F1F1F" "70 139 414141" "9 70 818181" "70 9 BCBCBC"; do
-        read -r x y want <<<"$p"
-        expect_pixel $((disc_x + x)) $((disc_y + y)) "$want" "the palette at ($x, $y)"
-    done
-    # The pixel under the press is the inner disc's black.
-    expect_readouts 0 0 0 000000
-}
-
 check_info() {
     start_program /ih
     local box
@@ -268,7 +236,7 @@ check_scale2() {
     expect_pixel 350 185 "$window_white" "the form's white background"
     # The bar one step down by keys, as at scale 1.
     click_client ${hex_edit}
-    xdotool key --window "$wid" Tab Down
+    keys Tab Down
     expect_readouts 0 254 64 40FE00
     # Clicks on either device pixel of a block pick the form's pixel that contains it, never a
     # neighbour: the disc's centre (74, 74) is grey, its right neighbour has saturation 3.

@@ -24,6 +24,7 @@ disc_check=$3
 box_text=$4
 case_name=$5
 source "$(dirname "$0")/../e2e/xvfb_lib.sh"
+source "$(dirname "$0")/../e2e/program_checks.sh"
 
 title="Chromoring v1.0 test"
 # The same odd screen as the Linux tests: the outer rectangle at ((1100 - 360) / 2,
@@ -146,38 +147,6 @@ check_window() {
     done
     expect_plain 275 145 60 14 "$button_face" "the Swatch before any pick"
     expect_pixel 350 185 "$window_white" "the form's white background, at the client's far corner"
-}
-
-check_pick() {
-    start_window
-    click_client $((disc_x + 148)) $((disc_y + 74))
-    expect_readouts 255 0 0 0000FF
-    take_shot pick
-    expect_plain 275 145 60 14 FF0000 "the Swatch after picking pure red"
-    expect_wheel 255 360 255
-}
-
-check_brightness() {
-    start_window
-    click_client ${hex_edit}
-    keys Tab Down
-    expect_readouts 0 254 64 40FE00
-    take_shot brightness
-    expect_wheel 254 135 255
-    expect_plain 275 145 60 14 00FE40 "the Swatch after the brightness step"
-}
-
-check_palette() {
-    start_window
-    click_client $((disc_x + 79)) $((disc_y + 76)) 3
-    take_shot palette
-    local p x y want
-    for p in "110 79 000000" "110 69 FFFFFF" "139 78 010101" "139 70 FCFCFC" \
-             "116 117 1F1F1F" "70 139 414141" "9 70 818181" "70 9 BCBCBC"; do
-        read -r x y want <<<"$p"
-        expect_pixel $((disc_x + x)) $((disc_y + y)) "$want" "the palette at ($x, $y)"
-    done
-    expect_readouts 0 0 0 000000
 }
 
 check_info() {
