@@ -51,13 +51,21 @@ bool tree_needs_paint(Window const& w)
     return false;
 }
 
+// Whether a top-level window has changes to present now. A window with a paint under way (a
+// paint that runs a modal loop, say) waits until the paint returns: the screen never shows it
+// half painted, and the loop does not spin on a presentation it may not make.
+bool presentable(WindowState const& s)
+{
+    return s.display_id && !s.surface_dirty.empty() && s.paints_under_way == 0;
+}
+
 bool work_pending(Application::Impl& a)
 {
     if (!a.queue.empty())
         return true;
     for (Window* top : top_level_windows(a)) {
         WindowState const& s = state(*top);
-        if (tree_needs_paint(*top) || (s.display_id && !s.surface_dirty.empty()))
+        if (tree_needs_paint(*top) || presentable(s))
             return true;
     }
     std::optional<uint32_t> const wait = next_timer_wait(a);
@@ -79,7 +87,7 @@ void present_all(Application::Impl& a)
 {
     for (Window* top : top_level_windows(a)) {
         WindowState& s = state(*top);
-        if (!s.display_id)
+        if (!presentable(s))
             continue;
         Region changed = std::exchange(s.surface_dirty, {});
         changed.intersect(s.surface.bounds());

@@ -84,6 +84,9 @@ struct WindowState {
     // in another are presented apart, not as the whole window between them.
     gfx::Bitmap surface;
     Region surface_dirty;
+    // Paints drawing into surface at this moment (more than one when a paint runs a loop
+    // that paints again): the window is presented only once none is.
+    int paints_under_way = 0;
     // The display's window that shows a visible top-level window, and what it was opened with.
     display::WindowId display_id = display::NoWindow;
     display::WindowSpec display_spec;

@@ -123,20 +123,43 @@ Region visible_region(Window const& w, Rect base)
     return r;
 }
 
-// Draws into the visible region r of top's pixels through a Dc whose origin is origin. A
-// region of one rectangle is drawn in place; otherwise, or when asked, the drawing goes to
-// an off-screen copy first and only the region is copied back.
-void render(Window& top, Region const& r, Point origin, bool off_screen, std::function<void(gfx::Dc&)> const& draw)
+// Counts a paint under way in a top-level window's pixels for as long as it lives, however
+// the paint ends: while one is, nothing presents the window (see present_all).
+class PaintUnderWay {
+public:
+    explicit PaintUnderWay(WindowState& top) : m_top(top) { ++m_top.paints_under_way; }
+    ~PaintUnderWay() { --m_top.paints_under_way; }
+    PaintUnderWay(PaintUnderWay const&) = delete;
+    PaintUnderWay& operator=(PaintUnderWay const&) = delete;
+
+private:
+    WindowState& m_top;
+};
+
+// Draws into the visible region r of top's pixels through a Dc whose origin is origin.
+//
+// Those pixels reach the screen only when the application presents them after painting, so
+// they are themselves the off-screen buffer that double buffering asks for: a region of one
+// rectangle is drawn in place, and the screen still never shows a half-painted window, since
+// nothing presents the window while the paint is under way. A region of several rectangles
+// is drawn into a scratch bitmap that holds the region's pixels, and only the region is
+// copied back, so that nothing outside it changes.
+void render(Window& top, Region const& r, Point origin, std::function<void(gfx::Dc&)> const& draw)
 {
     if (r.empty())
         return;
     WindowState& t = state(top);
+    PaintUnderWay const under_way(t);
     Rect const b = r.bounds();
-    if (r.rects().size() == 1 && !off_screen) {
+    if (r.rects().size() == 1) {
         gfx::Dc dc(t.surface, origin, b);
         draw(dc);
     } else {
-        gfx::Bitmap scratch(t.surface, b);
+        // Outside the region the scratch stays black: nothing there is copied back, and
+        // drawing reads no pixel but the one it writes.
+        gfx::Bitmap scratch(b.width(), b.height());
+        for (Rect const part : r.rects())
+            scratch.copy_from(t.surface, part, part.left - b.left, part.top - b.top, scratch.bounds());
         gfx::Dc dc(scratch, {origin.x - b.left, origin.y - b.top}, scratch.bounds());
         draw(dc);
         for (Rect const part : r.rects())
@@ -162,7 +185,7 @@ void paint_one(Window& w)
         s.frame_dirty = false;
         if (s.parent && has_frame(w)) {
             Rect const outer = surface_rect(w);
-            render(top, visible_region(w, outer), {outer.left, outer.top}, false,
+            render(top, visible_region(w, outer), {outer.left, outer.top},
                    [&](gfx::Dc& dc) { w.send(WM_NCPAINT, WParamFromDc(dc)); });
         }
     }
@@ -172,7 +195,7 @@ void paint_one(Window& w)
         return;
     Rect const client = surface_client(w);
     Region const r = visible_region(w, invalid.offset(client.left, client.top).intersect(client));
-    render(top, r, {client.left, client.top}, s.double_buffered, [&](gfx::Dc& dc) {
+    render(top, r, {client.left, client.top}, [&](gfx::Dc& dc) {
         w.send(WM_ERASEBKGND, WParamFromDc(dc));
         w.send(WM_PAINT, WParamFromDc(dc));
     });

@@ -179,7 +179,9 @@ public:
     Cursor cursor() const;
     void set_cursor(Cursor cursor);
 
-    // Painting off screen first, then copying the result in one piece.
+    // Painting off screen, so that the screen never shows the window half painted. Every paint
+    // keeps that promise: paints draw into the top-level window's pixels, which are presented
+    // only when no paint is under way in them.
     bool double_buffered() const;
     void set_double_buffered(bool on);
 

@@ -208,6 +208,38 @@ TEST_F(PaintTest, DoubleBufferedPaintGoesOffScreenWithTheSamePixels)
     EXPECT_EQ(Hex(pixel(80, 80)), Hex(kBlue));
 }
 
+// A paint that runs a loop (a message box, say) half way through: the loop shows the box, but
+// not the window half painted, and does not spin on the presentation it holds back.
+TEST_F(PaintTest, ADoubleBufferedPaintDrawsInPlaceAndALoopInsideItPresentsOnlyOtherWindows)
+{
+    Window* w = child(Rect::from_size(40, 40, 50, 50), kBlue);
+    w->set_double_buffered(true);
+    settle();
+    w->dc().fill_rect({0, 0, 50, 50}, kGreen);   // drawn at once in the same round: to be presented
+    w->invalidate();
+    gfx::Bitmap* target = nullptr;
+    COLORREF shown_meanwhile = 0;
+    COLORREF box_meanwhile = 0;
+    probe(w).on_paint = [&](Window&, gfx::Dc& dc) {
+        target = dc.target();
+        dc.fill_rect({0, 0, 50, 25}, kYellow);
+        Window* box = CreateWindowEx(0, "window", "Box", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                     Rect::from_size(10, 10, 100, 60), main);
+        box->set_background(kRed);
+        EXPECT_TRUE(app->run_until_idle());
+        shown_meanwhile = screen->pixel(45, 45, screen->open_windows().front());
+        box_meanwhile = screen->pixel(20, 20);
+        DestroyWindow(box);
+        dc.fill_rect({0, 25, 50, 50}, kYellow);
+    };
+    settle();
+    EXPECT_EQ(target, w->dc().target());
+    EXPECT_EQ(Hex(shown_meanwhile), Hex(kBlue));
+    EXPECT_EQ(Hex(box_meanwhile), Hex(kRed));
+    EXPECT_EQ(Hex(pixel(45, 45)), Hex(kYellow));
+    EXPECT_EQ(Hex(pixel(85, 85)), Hex(kYellow));
+}
+
 TEST_F(PaintTest, ImmediateDrawingReachesTheScreenAtTheNextPresentationWithoutAPaint)
 {
     Window* w = child(Rect::from_size(30, 30, 20, 10), kGreen);
