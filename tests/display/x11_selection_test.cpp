@@ -2,6 +2,8 @@
 // the hand-over, each test in an Xvfb of its own that it starts and stops by its process id.
 #include "platform/display/x11/selection.h"
 
+#include "tests/display/xvfb.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -27,66 +29,6 @@ using display::x11::Selections;
 using Which = Selections::Which;
 using Clock = Selections::Clock;
 using namespace std::chrono_literals;
-
-// A child process that is ended (and reaped) when the test is done with it.
-class Child {
-public:
-    Child() = default;
-    // Runs argv with standard output into out_path (or discarded) and standard error discarded.
-    // Descriptors the test opened without close-on-exec stay open in it.
-    explicit Child(std::vector<std::string> const& argv, std::string const& out_path = "/dev/null")
-    {
-        m_pid = fork();
-        if (m_pid == 0) {
-            int const out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int const null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(out, 1);
-            dup2(null, 2);
-            std::vector<char*> args;
-            for (auto const& a : argv)
-                args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-    }
-    Child(Child&& o) noexcept : m_pid(o.m_pid), m_status(o.m_status) { o.m_pid = -1; }
-    Child& operator=(Child&& o) noexcept
-    {
-        std::swap(m_pid, o.m_pid);
-        std::swap(m_status, o.m_status);
-        return *this;
-    }
-    // Asked to end first, so that an X server removes its socket and lock; forced after 5 s.
-    ~Child()
-    {
-        if (!running())
-            return;
-        kill(m_pid, SIGTERM);
-        for (int i = 0; i < 500 && running(); ++i)
-            usleep(10000);
-        if (running()) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    pid_t pid() const { return m_pid; }
-    // Reaps the child if it has ended; answers whether it still runs.
-    bool running()
-    {
-        if (m_pid <= 0)
-            return false;
-        if (waitpid(m_pid, &m_status, WNOHANG) == m_pid)
-            m_pid = -1;
-        return m_pid > 0;
-    }
-    int exit_code() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
-
-private:
-    pid_t m_pid = -1;
-    int m_status = 0;
-};
 
 std::string slurp(std::string const& path)
 {
@@ -134,27 +76,11 @@ protected:
         std::filesystem::remove_all(m_dir);
     }
 
-    // Xvfb picks a free display itself and writes its number once it takes connections.
     void start_xvfb()
     {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        m_xvfb = Child({"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0",
-                        "640x480x24"});
-        close(fds[1]);
-        std::string number;
-        auto const deadline = Clock::now() + 15s;
-        for (char ch = 0; ch != '\n';) {
-            pollfd p{fds[0], POLLIN, 0};
-            auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left <= 0ms || poll(&p, 1, int(left.count())) <= 0 || ::read(fds[0], &ch, 1) != 1)
-                break;
-            if (ch != '\n')
-                number += ch;
-        }
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not report its display within 15 s";
-        setenv("DISPLAY", (":" + number).c_str(), 1);
+        std::string const display = StartXvfb(m_xvfb, {"-screen", "0", "640x480x24"});
+        ASSERT_FALSE(display.empty()) << "Xvfb did not report its display within 15 s";
+        setenv("DISPLAY", display.c_str(), 1);
     }
 
     // The display's side of the contract: every event goes to the selections first.

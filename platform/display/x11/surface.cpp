@@ -22,6 +22,13 @@ size_t RowBytes(int width, int bytes)
     return (size_t(width) * size_t(bytes) + 3) & ~size_t(3);
 }
 
+// The pixels of the window system whose blocks cover a device rectangle.
+base::Rect BlocksOf(base::Rect device, int scale)
+{
+    return {device.left / scale, device.top / scale, (device.right + scale - 1) / scale,
+            (device.bottom + scale - 1) / scale};
+}
+
 }
 
 PixelLayout LayoutOf(xcb_connection_t* connection, xcb_screen_t const& screen)
@@ -64,8 +71,8 @@ bool SharedMemoryUsable(Connection& connection)
     return true;
 }
 
-Surface::Surface(Connection& connection, PixelLayout const& layout, xcb_window_t window, bool shm)
-    : m_connection(connection), m_layout(layout), m_window(window), m_shm_wanted(shm)
+Surface::Surface(Connection& connection, PixelLayout const& layout, xcb_window_t window, bool shm, int scale)
+    : m_connection(connection), m_layout(layout), m_window(window), m_scale(scale), m_shm_wanted(shm)
 {
     m_gc = xcb_generate_id(connection.get());
     uint32_t const no_exposures = 0;
@@ -77,6 +84,7 @@ Surface::Surface(Connection& connection, PixelLayout const& layout, xcb_window_t
 Surface::~Surface()
 {
     drop_segment();
+    m_server_scale.reset();
     xcb_connection_t* c = m_connection.get();
     if (m_pixmap)
         xcb_free_pixmap(c, m_pixmap);
@@ -90,21 +98,36 @@ bool Surface::resize(base::Size device)
     xcb_connection_t* c = m_connection.get();
     wait_segment_free();
     drop_segment();
+    m_server_scale.reset();
     if (m_pixmap)
         xcb_free_pixmap(c, m_pixmap);
     m_size = {std::max(device.width, 1), std::max(device.height, 1)};
     m_pixmap = xcb_generate_id(c);
     xcb_create_pixmap(c, m_layout.depth, m_pixmap, m_window, uint16_t(m_size.width), uint16_t(m_size.height));
     xcb_change_window_attributes(c, m_window, XCB_CW_BACK_PIXMAP, &m_pixmap);
+    if (m_layout.scaling_format && m_scale > 1) {
+        m_server_scale = ServerScale::make(m_connection, m_layout.scaling_format, m_layout.depth, m_pixmap, m_size,
+                                           m_scale);
+        if (!m_server_scale)
+            m_layout.scaling_format = 0;   // refused once, refused again: the client scales from now on
+    }
     m_beyond_filled = false;
     if (m_shm_wanted)
         make_segment();
     return true;
 }
 
+Surface::Target Surface::target() const
+{
+    if (m_server_scale)
+        return {m_server_scale->pixmap(), m_server_scale->size(), 1};
+    return {m_pixmap, m_size, m_scale};
+}
+
 void Surface::make_segment()
 {
-    size_t const size = RowBytes(m_size.width, m_layout.bytes) * size_t(m_size.height);
+    base::Size const target_size = target().size;
+    size_t const size = RowBytes(target_size.width, m_layout.bytes) * size_t(target_size.height);
     int const id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
     if (id < 0)
         return;
@@ -146,7 +169,7 @@ bool Surface::completion(xcb_generic_event_t const& event)
 {
     if (!m_shm_event || (event.response_type & 0x7f) != m_shm_event + XCB_SHM_COMPLETION)
         return false;
-    if (reinterpret_cast<xcb_shm_completion_event_t const&>(event).drawable == m_pixmap)
+    if (reinterpret_cast<xcb_shm_completion_event_t const&>(event).drawable == target().drawable)
         m_busy = false;
     return true;
 }
@@ -156,7 +179,7 @@ void Surface::wait_segment_free()
     if (!m_busy)
         return;
     uint8_t const type = m_shm_event + XCB_SHM_COMPLETION;
-    xcb_pixmap_t const pixmap = m_pixmap;
+    xcb_pixmap_t const pixmap = target().drawable;
     m_connection.wait_for([&](xcb_generic_event_t const& e) {
         return (e.response_type & 0x7f) == type
             && reinterpret_cast<xcb_shm_completion_event_t const&>(e).drawable == pixmap;
@@ -165,40 +188,48 @@ void Surface::wait_segment_free()
     m_busy = false;
 }
 
-void Surface::present(gfx::Bitmap const& pixels, std::span<base::Rect const> changed, int scale, bool mapped)
+void Surface::present(gfx::Bitmap const& pixels, std::span<base::Rect const> changed, bool mapped)
 {
     xcb_connection_t* c = m_connection.get();
     base::Rect const all{0, 0, m_size.width, m_size.height};
     std::vector<base::Rect> rects;
     for (base::Rect const r : changed) {
-        base::Rect const device = ScaleRect(r.intersect(pixels.bounds()), scale).intersect(all);
+        base::Rect const device = ScaleRect(r.intersect(pixels.bounds()), m_scale).intersect(all);
         if (!device.empty())
             rects.push_back(device);
     }
+    Target const to = target();
+    // The server's pixmap takes the whole blocks of a device rectangle, which the server then
+    // cuts to the rectangle itself as it draws them.
+    auto in_target = [&](base::Rect device) { return m_server_scale ? BlocksOf(device, m_scale) : device; };
     if (m_segment) {
         wait_segment_free();
         for (size_t i = 0; i < rects.size(); ++i)
-            upload_shm(pixels, rects[i], scale, i + 1 == rects.size());
+            upload_shm(to, pixels, in_target(rects[i]), i + 1 == rects.size());
     } else {
         for (base::Rect const r : rects)
-            upload(pixels, r, scale);
+            upload(to, pixels, in_target(r));
+    }
+    if (m_server_scale) {
+        for (base::Rect const r : rects)
+            m_server_scale->draw(r);
     }
     if (mapped) {
         for (base::Rect const r : rects)
             xcb_clear_area(c, 0, m_window, int16_t(r.left), int16_t(r.top), uint16_t(r.width()), uint16_t(r.height()));
     }
     if (!m_beyond_filled)
-        fill_beyond(pixels, scale, mapped);
+        fill_beyond(pixels, mapped);
 }
 
 // A window manager may make the window larger than the form: the rest takes the colour of the
 // form's last pixel, which is its background, rather than whatever the screen held.
-void Surface::fill_beyond(gfx::Bitmap const& pixels, int scale, bool mapped)
+void Surface::fill_beyond(gfx::Bitmap const& pixels, bool mapped)
 {
     m_beyond_filled = true;
     if (pixels.empty())
         return;
-    int const form_w = pixels.width() * scale, form_h = pixels.height() * scale;
+    int const form_w = pixels.width() * m_scale, form_h = pixels.height() * m_scale;
     if (form_w >= m_size.width && form_h >= m_size.height)
         return;
     COLORREF const colour = pixels.pixel(pixels.width() - 1, pixels.height() - 1);
@@ -218,39 +249,36 @@ void Surface::fill_beyond(gfx::Bitmap const& pixels, int scale, bool mapped)
     }
 }
 
-void Surface::upload_shm(gfx::Bitmap const& pixels, base::Rect device, int scale, bool last)
+void Surface::upload_shm(Target const& to, gfx::Bitmap const& pixels, base::Rect rect, bool last)
 {
-    size_t const row = RowBytes(m_size.width, m_layout.bytes);
-    DeviceBuffer const buffer{m_shared, std::ptrdiff_t(row), m_size.width, m_size.height, m_layout.format, {0, 0}};
-    base::Rect const source{device.left / scale, device.top / scale, (device.right + scale - 1) / scale,
-                            (device.bottom + scale - 1) / scale};
-    ScaleUp(pixels, source, scale, buffer);
-    xcb_shm_put_image(m_connection.get(), m_pixmap, m_gc, uint16_t(m_size.width), uint16_t(m_size.height),
-                      uint16_t(device.left), uint16_t(device.top), uint16_t(device.width()), uint16_t(device.height()),
-                      int16_t(device.left), int16_t(device.top), m_layout.depth, XCB_IMAGE_FORMAT_Z_PIXMAP,
+    size_t const row = RowBytes(to.size.width, m_layout.bytes);
+    DeviceBuffer const buffer{m_shared, std::ptrdiff_t(row), to.size.width, to.size.height, m_layout.format, {0, 0}};
+    ScaleUp(pixels, BlocksOf(rect, to.scale), to.scale, buffer);
+    xcb_shm_put_image(m_connection.get(), to.drawable, m_gc, uint16_t(to.size.width), uint16_t(to.size.height),
+                      uint16_t(rect.left), uint16_t(rect.top), uint16_t(rect.width()), uint16_t(rect.height()),
+                      int16_t(rect.left), int16_t(rect.top), m_layout.depth, XCB_IMAGE_FORMAT_Z_PIXMAP,
                       last ? 1 : 0, m_segment, 0);
     if (last)
         m_busy = true;
 }
 
-void Surface::upload(gfx::Bitmap const& pixels, base::Rect device, int scale)
+void Surface::upload(Target const& to, gfx::Bitmap const& pixels, base::Rect rect)
 {
     xcb_connection_t* c = m_connection.get();
-    size_t const row = RowBytes(device.width(), m_layout.bytes);
+    size_t const row = RowBytes(rect.width(), m_layout.bytes);
     // The request's header is 24 bytes; every strip fits the server's maximum length.
     // Strips stay small, so that a large window costs no large buffer here.
     size_t const max_bytes = std::min<size_t>(size_t(xcb_get_maximum_request_length(c)) * 4, kStripBytes);
     int const rows_per_strip = int(std::max<size_t>(1, (max_bytes - 24) / row));
-    for (int top = device.top; top < device.bottom; top += rows_per_strip) {
-        int const rows = std::min(rows_per_strip, device.bottom - top);
+    for (int top = rect.top; top < rect.bottom; top += rows_per_strip) {
+        int const rows = std::min(rows_per_strip, rect.bottom - top);
         m_strip.resize(row * size_t(rows));
-        DeviceBuffer const buffer{m_strip.data(), std::ptrdiff_t(row), device.width(), rows, m_layout.format,
-                                  {device.left, top}};
-        base::Rect const source{device.left / scale, top / scale, (device.right + scale - 1) / scale,
-                                (top + rows + scale - 1) / scale};
-        ScaleUp(pixels, source, scale, buffer);
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_pixmap, m_gc, uint16_t(device.width()), uint16_t(rows),
-                      int16_t(device.left), int16_t(top), 0, m_layout.depth, uint32_t(m_strip.size()), m_strip.data());
+        DeviceBuffer const buffer{m_strip.data(), std::ptrdiff_t(row), rect.width(), rows, m_layout.format,
+                                  {rect.left, top}};
+        base::Rect const strip{rect.left, top, rect.right, top + rows};
+        ScaleUp(pixels, BlocksOf(strip, to.scale), to.scale, buffer);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, to.drawable, m_gc, uint16_t(rect.width()), uint16_t(rows),
+                      int16_t(rect.left), int16_t(top), 0, m_layout.depth, uint32_t(m_strip.size()), m_strip.data());
     }
 }
 

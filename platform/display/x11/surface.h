@@ -1,12 +1,15 @@
 #pragma once
 // A window's pixels on the X server: a pixmap that is the window's background, so that the
 // server itself repaints whatever was covered, filled through MIT-SHM where the server offers
-// it and with image requests in strips otherwise; only changed rectangles travel.
+// it and with image requests in strips otherwise; only changed rectangles travel. On a dense
+// screen the server makes each pixel's block where it can, and the client otherwise.
 
 #include "platform/display/x11/connection.h"
+#include "platform/display/x11/server_scale.h"
 #include "platform/display/scale.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -17,6 +20,9 @@ struct PixelLayout {
     uint8_t depth = 24;
     DeviceFormat format = DeviceFormat::Bgrx32;
     int bytes = 4;
+    // The screen's visual as RENDER names it, where the server scales pictures by the display's
+    // scale; 0 where the client scales.
+    xcb_render_pictformat_t scaling_format = 0;
     // Why the screen cannot be used, when it cannot; empty otherwise.
     std::string unusable;
 };
@@ -24,7 +30,8 @@ PixelLayout LayoutOf(xcb_connection_t* connection, xcb_screen_t const& screen);
 
 class Surface {
 public:
-    Surface(Connection& connection, PixelLayout const& layout, xcb_window_t window, bool shm);
+    // At scale device pixels per pixel of the window system.
+    Surface(Connection& connection, PixelLayout const& layout, xcb_window_t window, bool shm, int scale);
     ~Surface();
     Surface(Surface const&) = delete;
     Surface& operator=(Surface const&) = delete;
@@ -34,16 +41,28 @@ public:
     bool resize(base::Size device);
     // The window system's pixels at the scale, only inside changed; shown on the window once
     // it is mapped (before, the background carries them to the screen when it maps).
-    void present(gfx::Bitmap const& pixels, std::span<base::Rect const> changed, int scale, bool mapped);
+    void present(gfx::Bitmap const& pixels, std::span<base::Rect const> changed, bool mapped);
     // Whether event is the server's word that it has read the shared segment.
     bool completion(xcb_generic_event_t const& event);
+    // Whether the server makes the blocks of a dense screen (the client does otherwise).
+    bool scales_on_server() const { return m_server_scale != nullptr; }
 
 private:
+    // Where uploads go: the background itself at the scale, or the server's pixmap at the
+    // window system's own size, which the server scales from.
+    struct Target {
+        xcb_pixmap_t drawable = 0;
+        base::Size size;
+        int scale = 1;
+    };
+    Target target() const;
+
     void make_segment();
     void drop_segment();
-    void fill_beyond(gfx::Bitmap const& pixels, int scale, bool mapped);
-    void upload(gfx::Bitmap const& pixels, base::Rect device, int scale);
-    void upload_shm(gfx::Bitmap const& pixels, base::Rect device, int scale, bool last);
+    void fill_beyond(gfx::Bitmap const& pixels, bool mapped);
+    // rect is in the target's pixels.
+    void upload(Target const& target, gfx::Bitmap const& pixels, base::Rect rect);
+    void upload_shm(Target const& target, gfx::Bitmap const& pixels, base::Rect rect, bool last);
     void wait_segment_free();
 
     Connection& m_connection;
@@ -52,6 +71,8 @@ private:
     xcb_pixmap_t m_pixmap = 0;
     xcb_gcontext_t m_gc = 0;
     base::Size m_size;              // the pixmap's, in device pixels
+    int m_scale;
+    std::unique_ptr<ServerScale> m_server_scale;
     bool m_beyond_filled = true;    // the part of a larger window beyond the form has its colour
     bool m_shm_wanted;
     uint8_t m_shm_event = 0;

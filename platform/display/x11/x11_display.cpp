@@ -176,6 +176,8 @@ std::unique_ptr<X11Display> X11Display::open(std::string& why)
     std::unique_ptr<X11Display> display(new X11Display(std::move(connection)));
     display->m_layout = layout;
     display->m_scale = ScaleForDpi(DesktopDpi(*display->m_connection));
+    if (display->m_scale > 1)
+        display->m_layout.scaling_format = ScalingFormat(*display->m_connection, display->m_scale);
     display->m_window_manager = WindowManagerRuns(*display->m_connection);
     display->m_shm = SharedMemoryUsable(*display->m_connection);
     display->m_connection->check_alive();
@@ -264,7 +266,7 @@ WindowId X11Display::open_window(WindowSpec const& wanted)
         m_connection->check_alive();
         throw std::runtime_error("the X server refused the window (" + ErrorName(error->error_code) + ")");
     }
-    w.surface = std::make_unique<Surface>(*m_connection, m_layout, w.xid, m_shm);
+    w.surface = std::make_unique<Surface>(*m_connection, m_layout, w.xid, m_shm, m_scale);
     w.surface->resize(w.device);
 
     WindowLooks looks;
@@ -371,10 +373,17 @@ void X11Display::present(WindowId id, gfx::Bitmap const& pixels, std::span<Rect 
         return;
     Window& w = it->second;
     // Before the first map the pixmap is filled first: the window then appears with its frame.
-    w.surface->present(pixels, changed, m_scale, w.mapped);
+    w.surface->present(pixels, changed, w.mapped);
     if (!w.mapped)
         map(w);
     m_connection->flush();
+}
+
+void X11Display::finish()
+{
+    xcb_connection_t* c = m_connection->get();
+    Owned<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    m_connection->check_alive();
 }
 
 void X11Display::map(Window& w)

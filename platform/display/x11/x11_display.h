@@ -34,6 +34,9 @@ public:
     void close_window(WindowId window) override;
     void set_title(WindowId window, std::string const& title_utf8) override;
     void present(WindowId window, gfx::Bitmap const& pixels, std::span<Rect const> changed) override;
+    // Waits until the server has carried out every request sent so far, the drawing of the
+    // last present included: what presenting costs the server shows then.
+    void finish();
 
     std::optional<Event> wait_event(std::optional<uint32_t> timeout_ms) override;
     std::optional<Event> poll_event() override;
