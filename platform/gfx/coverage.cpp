@@ -115,6 +115,29 @@ void Blend(Bitmap& target, Point at, Rect box, uint8_t const* mask, int mask_str
                  box.width(), paint, run);
 }
 
+// The keys of shapes covered once and not kept: a shape is kept only when it comes back. The
+// hexadecimal read-out shows a new text at nearly every pick, and were each kept at once, a
+// drag would push every outline, ring and number out of the cache within a second of picking.
+// One slot per hash, the newest key taking it: a shape that comes back while its slot still
+// holds it is kept at its second covering.
+class SeenOnce {
+public:
+    // Whether key was offered since its slot last changed hands; the key takes its slot if not.
+    bool offer(std::string_view key)
+    {
+        size_t const hash = std::hash<std::string_view>{}(key);
+        size_t& slot = m_slots[hash % kSlots];
+        if (slot == hash)
+            return true;
+        slot = hash;
+        return false;
+    }
+
+private:
+    static constexpr size_t kSlots = 4093;   // prime, so that no pattern of hashes crowds a few slots
+    std::vector<size_t> m_slots = std::vector<size_t>(kSlots, 0);
+};
+
 // The coverage of paths drawn lately, by the caller's key together with the style and the
 // place. A pick draws the disc's outline, the saturation ring, the hue line and the read-outs'
 // texts again and again, and the backend takes many times longer to cover a shape than a lookup
@@ -216,6 +239,7 @@ void BlendRuns(Bitmap& target, Point at, CoverageCache::Mask const& mask, Paint 
 }
 
 thread_local CoverageCache t_coverage;
+thread_local SeenOnce t_seen;
 
 }
 
@@ -244,7 +268,7 @@ void Rasterise(Dc& dc, Paint paint, CoverStyle style, Shape const& shape, std::s
     if (covered.box.empty())
         return;
     Blend(*dc.target(), {clip.left, clip.top}, covered.box, covered.bits, covered.stride, paint);
-    if (!full.empty())
+    if (!full.empty() && t_seen.offer(full))
         t_coverage.insert(std::move(full), covered.box, covered.bits, covered.stride);
 }
 
