@@ -138,15 +138,17 @@ struct CircleStage {
 // copy to the control.
 void BM_PickWheel(benchmark::State& state)
 {
-    CircleStage stage;
+    int const side = int(state.range(0));
+    CircleStage stage(side);
     int i = 0;
     for (auto _ : state) {
-        stage.circle->PickWheel(20 + (i & 63), 30 + (i & 31), stage.circle->Control);
+        // Points around the same place in the disc, scaled to the side.
+        stage.circle->PickWheel((20 + (i & 63)) * side / 150, (30 + (i & 31)) * side / 150, stage.circle->Control);
         ++i;
     }
     benchmark::DoNotOptimize(stage.sink.last);
 }
-BENCHMARK(BM_PickWheel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickWheel)->Arg(150)->Arg(600)->Unit(benchmark::kMicrosecond);
 
 // A brightness change of the component: a new wheel, the frame, the re-pick at the last
 // release, then the paint, the composition and the presentation it sets off.

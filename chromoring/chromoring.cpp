@@ -4,8 +4,10 @@
 
 #include "chromoring/colour.h"
 #include "chromoring/marker.h"
+#include "chromoring/marker_spans.h"
 #include "chromoring/palette.h"
 #include "chromoring/wheel.h"
+#include "platform/gfx/syscolor.h"
 #include "platform/ui/styles.h"
 
 #include <string>
@@ -48,8 +50,7 @@ void TKVChromoring::SetUp()
     Saturation = 128;
     WheelBitmap = RenderWheel(Control, WheelPixels, Diameter, Brightness);
     RenderPalette(Control, *PaletteBitmap, Diameter, RingColor);
-    FrameBitmap->copy_from(*WheelBitmap, 0, 0);
-    DrawMarker(Radius(), Hue, Saturation);
+    RebuildFrame(FrameDisc::Wheel, Radius(), Hue, Saturation);
 }
 
 void TKVChromoring::PaintFrame(ui::Window&, gfx::Dc& dc)
@@ -66,13 +67,14 @@ void TKVChromoring::doBrightness(kv::TData& data, uint16_t)
 
     Redrawing = true;
     WheelBitmap.reset();   // the old disc goes before the new one is made: never two at once
+    if (Frame.disc == FrameDisc::Wheel)
+        Frame.disc = FrameDisc::Unknown;   // the frame holds the old wheel
     WheelBitmap = RenderWheel(Control, WheelPixels, Diameter, Brightness);
     if (PaletteMode) {
         Redrawing = false;   // the palette stays on screen until the next palette pick
         return;
     }
-    FrameBitmap->copy_from(*WheelBitmap, 0, 0);
-    DrawMarker(Radius(), Hue, Saturation);
+    RebuildFrame(FrameDisc::Wheel, Radius(), Hue, Saturation);
     Redrawing = false;
     ShowFrame(Control);
     PickWheel(LastX, LastY, Control);
@@ -83,9 +85,25 @@ void TKVChromoring::Green(kv::TData& data, uint16_t) { data = kv::IntegerData(Ge
 void TKVChromoring::Blue(kv::TData& data, uint16_t) { data = kv::IntegerData(GetBValue(CurrentColor)); }
 void TKVChromoring::HexColor(kv::TData& data, uint16_t) { data = kv::StringData(ColorToHex(CurrentColor)); }
 
-void TKVChromoring::DrawMarker(int32_t R, int32_t hue, int32_t saturation)
+void TKVChromoring::RebuildFrame(FrameDisc disc, int32_t R, int32_t hue, int32_t saturation)
 {
-    chromoring::DrawMarker(*FrameBitmap, {RingColor, MarkerColor, PaletteMarkerColor}, PaletteMode, R, hue, saturation);
+    FrameContents const wanted{.disc = disc,
+                               .R = R,
+                               .hue = hue,
+                               .saturation = saturation,
+                               .palette_mode = PaletteMode,
+                               .ring = gfx::ResolveColor(RingColor),
+                               .marker = gfx::ResolveColor(MarkerColor),
+                               .palette_marker = PaletteMarkerColor};
+    if (Frame == wanted)
+        return;   // a re-pick where the last pick was, as after a new brightness: nothing changes
+    gfx::Bitmap const& source = disc == FrameDisc::Wheel ? *WheelBitmap : *PaletteBitmap;
+    if (Frame.disc != disc ||
+        !RestoreUnderMarker(*FrameBitmap, source, Frame.R, Frame.hue, Frame.saturation, MarkerSpans))
+        FrameBitmap->copy_from(source, 0, 0);
+    chromoring::DrawMarker(*FrameBitmap, {wanted.ring, wanted.marker, wanted.palette_marker}, PaletteMode, R, hue,
+                           saturation);
+    Frame = wanted;
 }
 
 void TKVChromoring::ShowFrame(ui::Window* target)

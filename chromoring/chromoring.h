@@ -5,8 +5,9 @@
 // Three bitmaps of one size: WheelBitmap and PaletteBitmap hold the two discs, FrameBitmap what
 // the screen shows, a copy of one disc with the marker over it. The wheel raster runs only in
 // SetUp and doBrightness, from the disc's hue and saturation worked out once in SetUp; a pick
-// copies a disc, draws the marker and paints.
+// puts the disc back under the old marker, draws the new one and paints.
 
+#include "chromoring/marker_spans.h"
 #include "chromoring/wheel.h"
 #include "platform/base/types.h"
 #include "platform/gfx/bitmap.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace chromoring {
 
@@ -84,11 +86,30 @@ protected:
     }
 
 private:
+    // What FrameBitmap holds: the disc last copied into it whole, and the marker drawn over it
+    // since. Rebuilt over the same disc, the frame takes back only the pixels that marker can
+    // have changed instead of the whole disc.
+    enum class FrameDisc : uint8_t { Unknown, Wheel, Palette };
+    struct FrameContents {
+        FrameDisc disc = FrameDisc::Unknown;
+        int32_t R = 0;
+        int32_t hue = 0;
+        int32_t saturation = 0;
+        bool palette_mode = false;      // the marker's colours: the mode's, and the colours resolved
+        COLORREF ring = 0;
+        COLORREF marker = 0;
+        COLORREF palette_marker = 0;
+        friend bool operator==(FrameContents const&, FrameContents const&) = default;
+    };
+
     void Pick(int32_t x, int32_t y, ui::Window& sender);
-    void DrawMarker(int32_t R, int32_t hue, int32_t saturation);
+    // FrameBitmap := the disc with the marker over it; nothing to do when it holds that already.
+    void RebuildFrame(FrameDisc disc, int32_t R, int32_t hue, int32_t saturation);
     void ShowFrame(ui::Window* target);
 
-    WheelTable WheelPixels;   // the hue and saturation of every disc pixel at Diameter
+    WheelTable WheelPixels;            // the hue and saturation of every disc pixel at Diameter
+    FrameContents Frame;               // kept by RebuildFrame; a new WheelBitmap makes a Wheel frame Unknown
+    std::vector<RowSpan> MarkerSpans;  // RebuildFrame's room for its work
 };
 
 // The hue of a point around the centre (R, R), as a pick takes it: counter-clockwise on screen,

@@ -70,8 +70,7 @@ void TKVChromoring::PickWheel(int32_t x, int32_t y, ui::Window* target)
     kv::Fire(onColor, kv::IntegerData(int32_t(CurrentColor)));
 
     Redrawing = true;
-    FrameBitmap->copy_from(*WheelBitmap, 0, 0);
-    DrawMarker(R, Hue, Saturation);
+    RebuildFrame(FrameDisc::Wheel, R, Hue, Saturation);
     Redrawing = false;
     ShowFrame(target);
     if (Control)
@@ -91,8 +90,7 @@ void TKVChromoring::PickPalette(int32_t x, int32_t y, ui::Window* target)
     kv::Fire(onColor, kv::IntegerData(int32_t(CurrentColor)));
 
     Redrawing = true;
-    FrameBitmap->copy_from(*PaletteBitmap, 0, 0);
-    DrawMarker(R, Hue, 255);
+    RebuildFrame(FrameDisc::Palette, R, Hue, 255);
     Redrawing = false;
     ShowFrame(target);
     if (Control)

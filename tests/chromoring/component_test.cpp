@@ -3,6 +3,7 @@
 
 #include "chromoring/chromoring.h"
 #include "chromoring/colour.h"
+#include "chromoring/marker.h"
 #include "platform/gfx/png.h"
 #include "platform/kv/win.h"
 #include "platform/ui/controls/controls.h"
@@ -45,6 +46,19 @@ struct Listener : kv::TKVComponent {
     }
     void doDoubleClick(kv::TData&, uint16_t) { ++double_clicks; }
 };
+
+// The frame as a whole copy of the disc with the marker drawn over it would be.
+::testing::AssertionResult FrameIsDiscWithMarker(TKVChromoring const& circle, gfx::Bitmap const& disc,
+                                                 int32_t saturation)
+{
+    gfx::Bitmap want = disc;
+    DrawMarker(want, {circle.RingColor, circle.MarkerColor, circle.PaletteMarkerColor}, circle.PaletteMode,
+               circle.Radius(), circle.Hue, saturation);
+    return gfx::test::EveryPixel(*circle.FrameBitmap, "rebuilt_frame", [&](int x, int y, COLORREF) -> std::string {
+        COLORREF const c = circle.FrameBitmap->pixel(x, y), w = want.pixel(x, y);
+        return c == w ? "" : gfx::test::Hex(w) + " of a whole copy";
+    });
+}
 
 class CircleTest : public HeadlessTest {
 protected:
@@ -220,7 +234,10 @@ TEST_F(CircleTest, EachPickOfTheTable)
         EXPECT_EQ(s.hex, ColorToHex(circle->CurrentColor));
         EXPECT_TRUE(s.frame_was_old) << "listeners run before the redraw";
         EXPECT_EQ(circle->WheelBitmap->pixel(100, 40), kRed) << "a pick never re-renders the wheel";
-        EXPECT_EQ(circle->FrameBitmap->pixel(100, 40), kRed) << "the frame is a copy of the wheel";
+        // The mark came behind the circle's back, after the frame last took the wheel there.
+        circle->WheelBitmap->set_pixel(100, 40, circle->FrameBitmap->pixel(100, 40));
+        EXPECT_TRUE(FrameIsDiscWithMarker(*circle, *circle->WheelBitmap, circle->Saturation))
+            << "the frame is the wheel with the marker over it";
         EXPECT_TRUE(screen_shows_frame());
         release(c.x, c.y, c.button);
         EXPECT_FALSE(circle->Pressed);
@@ -231,6 +248,54 @@ TEST_F(CircleTest, EachPickOfTheTable)
     click(74, 74);
     for (int x = 80; x < 140; ++x)
         EXPECT_EQ(circle->FrameBitmap->pixel(x, 74), circle->WheelBitmap->pixel(x, 74)) << x;
+}
+
+// A pick over the disc the frame already holds puts back only what the last marker covered,
+// and a pick that changes nothing draws nothing: after any run of picks in either mode, of
+// every kind of point, with a new brightness or new colours between them, the frame is what a
+// whole copy of the disc with the new marker gives.
+TEST_F(CircleTest, ARebuiltFrameIsTheDiscWithTheNewMarkerAlone)
+{
+    for (int const side : {3, 151, 600}) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        std::unique_ptr<TKVChromoring> c = Make(side, side);
+        int const R = c->Radius();
+        // Points in a spiral that turns by the golden angle, from the centre to beyond the rim,
+        // then the corners.
+        std::vector<base::Point> points;
+        for (int k = 0; k < 48; ++k) {
+            double const a = k * 2.39996, d = (R + 3) * (k % 12) / 11.0;
+            points.push_back({R + int(std::lround(d * std::cos(a))), R - int(std::lround(d * std::sin(a)))});
+        }
+        for (base::Point const p : {base::Point{0, 0}, {side - 1, 0}, {0, side - 1}, {side - 1, side - 1}, {R, R}})
+            points.push_back(p);
+        Listener redrawn;   // onColor fires exactly when a pick redraws the frame
+        redrawn.circle = c.get();
+        c->onColor = kv::Link(&redrawn, &Listener::doColor, 0);
+        for (size_t i = 0; i < points.size(); ++i) {
+            base::Point p = points[i];
+            if (i % 11 == 10) {   // the same pick again in new colours
+                p = points[i - 1];
+                c->MarkerColor ^= 0x204060;
+                c->RingColor ^= 0x604020;
+            }
+            SCOPED_TRACE("pick " + std::to_string(i) + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+            c->PaletteMode = i % 7 >= 4;   // runs of palette picks between the wheel picks
+            size_t const before = redrawn.seen.size();
+            if (i % 8 == 3) {
+                kv::TData d = kv::IntegerData(int32_t(255 - 3 * i));
+                c->doBrightness(d, 0);   // a new wheel; in Wheel mode a pick at the last release
+            } else if (c->PaletteMode) {
+                c->PickPalette(p.x, p.y, c->Control);
+            } else {
+                c->PickWheel(p.x, p.y, c->Control);
+            }
+            if (redrawn.seen.size() == before)
+                continue;   // a palette point outside the sectors, or a new wheel in Palette mode
+            gfx::Bitmap const& disc = c->PaletteMode ? *c->PaletteBitmap : *c->WheelBitmap;
+            ASSERT_TRUE(FrameIsDiscWithMarker(*c, disc, c->PaletteMode ? 255 : c->Saturation));
+        }
+    }
 }
 
 TEST_F(CircleTest, ADragPicksAtEveryMoveAndSetsTheReleasePointOnlyAtTheEnd)
