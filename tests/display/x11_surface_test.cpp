@@ -117,7 +117,8 @@ TEST_P(SurfaceOnServer, ShowsEveryPixelAsItsBlock)
     base::Rect const all = first.bounds();
     surface.present(first, {&all, 1}, false);
     xcb_map_window(c, window);
-    std::vector<base::Rect> const changed{{3, 5, 20, 9}, {0, 0, 1, 1}, {30, 12, 44, 28}, {44, 28, 45, 29}, {40, 0, 60, 3}};
+    std::vector<base::Rect> const changed{{3, 5, 20, 9}, {0, 0, 1, 1}, {30, 12, 44, 28}, {44, 28, 45, 29},
+                                          {40, 0, 60, 3}};
     surface.present(second, changed, true);
     auto const expected = [&](int x, int y) { return Expected(first, second, changed, t.scale, x, y); };
     EXPECT_EQ(FirstDifference(*connection, layout, window, device, expected), "") << t.what;

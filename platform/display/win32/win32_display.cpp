@@ -176,7 +176,11 @@ struct Win32Display::Window {
     HWND hwnd = nullptr;
     int scale = 1;                                 // device pixels per pixel, from the window's density
     Size device;                                   // the client in device pixels
-    std::vector<uint8_t> bits;                     // 32-bit rows, top first, device pixels
+    // What the window shows, kept for repaints, rows top first: at scale 1 its device pixels in
+    // 32 bits, ready for the screen; at a larger scale the window system's own 24-bit pixels,
+    // which GDI stretches into blocks as it shows them, so that no device pixel is written here.
+    std::vector<uint8_t> bits;
+    size_t stride = 0;                             // of a row of bits, in bytes
     BITMAPINFO info{};
     bool shown = false;
     bool pointer_inside = false;
@@ -215,8 +219,23 @@ struct Win32Display::Window {
         return {DivideDown(GET_X_LPARAM(lp), scale), DivideDown(GET_Y_LPARAM(lp), scale)};
     }
 
-    // Shows the device rectangle r of the kept pixels. The source row SetDIBitsToDevice takes
-    // counts from the bottom of the bitmap even when the bitmap is kept top row first.
+    // Keeps the window system's pixels inside r for the screen.
+    void keep(gfx::Bitmap const& pixels, Rect r)
+    {
+        if (scale == 1) {
+            DeviceBuffer const buffer{bits.data(), std::ptrdiff_t(stride), device.width, device.height,
+                                      DeviceFormat::Bgrx32, {0, 0}};
+            ScaleUp(pixels, r, 1, buffer);
+            return;
+        }
+        Rect const kept{0, 0, info.bmiHeader.biWidth, -info.bmiHeader.biHeight};
+        Rect const part = r.intersect(pixels.bounds()).intersect(kept);
+        for (int y = part.top; y < part.bottom; ++y)
+            std::memcpy(bits.data() + size_t(y) * stride + size_t(part.left) * 3, pixels.row(y) + size_t(part.left) * 3,
+                        size_t(part.width()) * 3);
+    }
+
+    // Shows the device rectangle r of the kept pixels.
     void show(HDC dc, RECT r) const
     {
         r.left = std::max<LONG>(r.left, 0);
@@ -225,8 +244,25 @@ struct Win32Display::Window {
         r.bottom = std::min<LONG>(r.bottom, device.height);
         if (r.right <= r.left || r.bottom <= r.top || bits.empty())
             return;
-        SetDIBitsToDevice(dc, r.left, r.top, DWORD(r.right - r.left), DWORD(r.bottom - r.top), r.left,
-                          device.height - r.bottom, 0, UINT(device.height), bits.data(), &info, DIB_RGB_COLORS);
+        if (scale == 1) {
+            // The source row SetDIBitsToDevice takes counts from the bottom of the bitmap even
+            // when the bitmap is kept top row first.
+            SetDIBitsToDevice(dc, r.left, r.top, DWORD(r.right - r.left), DWORD(r.bottom - r.top), r.left,
+                              device.height - r.bottom, 0, UINT(device.height), bits.data(), &info, DIB_RGB_COLORS);
+            return;
+        }
+        // The whole blocks that r cuts, which the device context clips to what is to be shown.
+        // They go as a bitmap of just their rows, whose first row is the source's top whichever
+        // way a function counts rows.
+        Rect const blocks{int(r.left) / scale, int(r.top) / scale, (int(r.right) + scale - 1) / scale,
+                          (int(r.bottom) + scale - 1) / scale};
+        BITMAPINFO rows = info;
+        rows.bmiHeader.biHeight = -blocks.height();
+        // Without halftoning every device pixel is exactly its pixel's colour.
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, blocks.left * scale, blocks.top * scale, blocks.width() * scale, blocks.height() * scale,
+                      blocks.left, 0, blocks.width(), blocks.height(), bits.data() + size_t(blocks.top) * stride, &rows,
+                      DIB_RGB_COLORS, SRCCOPY);
     }
 
     void pointer_left()
@@ -534,13 +570,16 @@ WindowId Win32Display::open_window(WindowSpec const& wanted)
     w->scale = ScaleForDpi(dpi);
     m_scale = w->scale;
     w->device = {wanted.client.width * w->scale, wanted.client.height * w->scale};
-    w->bits.assign(size_t(std::max(w->device.width, 0)) * size_t(std::max(w->device.height, 0)) * 4, 0);
+    Size const kept = w->scale == 1 ? w->device : wanted.client;
+    int const bytes = w->scale == 1 ? 4 : 3;
+    w->stride = (size_t(std::max(kept.width, 0)) * size_t(bytes) + 3) & ~size_t(3);
+    w->bits.assign(w->stride * size_t(std::max(kept.height, 0)), 0);
     BITMAPINFOHEADER& h = w->info.bmiHeader;
     h.biSize = sizeof h;
-    h.biWidth = w->device.width;
-    h.biHeight = -w->device.height;   // top row first, as the window system's pixels
+    h.biWidth = kept.width;
+    h.biHeight = -kept.height;   // top row first, as the window system's pixels
     h.biPlanes = 1;
-    h.biBitCount = 32;
+    h.biBitCount = WORD(bytes * 8);
     h.biCompression = BI_RGB;
     RECT const outer = Place(w->device, style, ex_style, dpi, centre);
     SetWindowPos(w->hwnd, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
@@ -580,11 +619,9 @@ void Win32Display::present(WindowId id, gfx::Bitmap const& pixels, std::span<Rec
     Window* const w = find(id);
     if (!w || w->bits.empty())
         return;
-    DeviceBuffer const buffer{w->bits.data(), std::ptrdiff_t(w->device.width) * 4, w->device.width, w->device.height,
-                              DeviceFormat::Bgrx32, {0, 0}};
     if (!w->shown) {
         // The first frame is shown whole, with the window.
-        ScaleUp(pixels, pixels.bounds(), w->scale, buffer);
+        w->keep(pixels, pixels.bounds());
         w->shown = true;
         ShowWindow(w->hwnd, SW_SHOWNORMAL);
         UpdateWindow(w->hwnd);
@@ -592,7 +629,7 @@ void Win32Display::present(WindowId id, gfx::Bitmap const& pixels, std::span<Rec
     }
     HDC const dc = GetDC(w->hwnd);
     for (Rect const& r : changed) {
-        ScaleUp(pixels, r, w->scale, buffer);
+        w->keep(pixels, r);
         Rect const d = ScaleRect(r, w->scale);
         w->show(dc, RECT{d.left, d.top, d.right, d.bottom});
     }
