@@ -69,6 +69,8 @@ void TKVChromoring::doBrightness(kv::TData& data, uint16_t)
     WheelBitmap.reset();   // the old disc goes before the new one is made: never two at once
     if (Frame.disc == FrameDisc::Wheel)
         Frame.disc = FrameDisc::Unknown;   // the frame holds the old wheel
+    if (Outline.disc == FrameDisc::Wheel)
+        Outline.disc = FrameDisc::Unknown;
     WheelBitmap = RenderWheel(Control, WheelPixels, Diameter, Brightness);
     if (PaletteMode) {
         Redrawing = false;   // the palette stays on screen until the next palette pick
@@ -98,11 +100,24 @@ void TKVChromoring::RebuildFrame(FrameDisc disc, int32_t R, int32_t hue, int32_t
     if (Frame == wanted)
         return;   // a re-pick where the last pick was, as after a new brightness: nothing changes
     gfx::Bitmap const& source = disc == FrameDisc::Wheel ? *WheelBitmap : *PaletteBitmap;
-    if (Frame.disc != disc ||
-        !RestoreUnderMarker(*FrameBitmap, source, Frame.R, Frame.hue, Frame.saturation, MarkerSpans))
+    MarkerColours const colours{wanted.ring, wanted.marker, wanted.palette_marker};
+    // The outline over this disc, kept when it was last drawn, is put back whole after the
+    // pointer's pixels: where the old ring or line crossed it, it comes back too.
+    bool const outline_kept = Outline.disc == disc && Outline.ring == wanted.ring;
+    if (!outline_kept || Frame.disc != disc ||
+        !RestoreUnderPointer(*FrameBitmap, source, Frame.R, Frame.hue, Frame.saturation, MarkerSpans))
         FrameBitmap->copy_from(source, 0, 0);
-    chromoring::DrawMarker(*FrameBitmap, {wanted.ring, wanted.marker, wanted.palette_marker}, PaletteMode, R, hue,
-                           saturation);
+    if (outline_kept) {
+        Outline.pixels.put_back(*FrameBitmap);
+    } else {
+        DrawOutline(*FrameBitmap, colours);
+        MarkerSpans.clear();
+        AddOutlineSpans(MarkerSpans, FrameBitmap->height());
+        Outline.pixels.keep(*FrameBitmap, MarkerSpans);
+        Outline.disc = disc;
+        Outline.ring = wanted.ring;
+    }
+    DrawPointer(*FrameBitmap, colours, PaletteMode, R, hue, saturation);
     Frame = wanted;
 }
 

@@ -108,7 +108,16 @@ private:
     void ShowFrame(ui::Window* target);
 
     WheelTable WheelPixels;            // the hue and saturation of every disc pixel at Diameter
+    // The disc's outline as drawn over a disc in the ring colour: the same at every pick until
+    // the disc or the colour changes.
+    struct KeptOutline {
+        FrameDisc disc = FrameDisc::Unknown;
+        COLORREF ring = 0;
+        KeptPixels pixels;
+    };
+
     FrameContents Frame;               // kept by RebuildFrame; a new WheelBitmap makes a Wheel frame Unknown
+    KeptOutline Outline;               // likewise
     std::vector<RowSpan> MarkerSpans;  // RebuildFrame's room for its work
 };
 

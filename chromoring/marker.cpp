@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace chromoring {
 
@@ -28,35 +29,85 @@ std::optional<base::Point> HueLineEnd(int32_t R, int32_t hue)
     return base::Point{R + base::Round(R * std::cos(a)), R + base::Round(R * std::sin(a))};
 }
 
-void DrawMarker(gfx::Bitmap& frame, MarkerColours const& colours, bool palette_mode, int32_t R, int32_t hue,
-                int32_t saturation)
+namespace {
+
+// The marker's strokes: one pixel wide, anti-aliased. The pen is made before the graphics and
+// released before it too, which scope order alone would turn around.
+class MarkerPen {
+public:
+    MarkerPen(gfx::Bitmap& frame, COLORREF colour)
+        : m_pen(std::in_place, ColorToARGB(gfx::ResolveColor(colour), 255), 1.0f), m_dc(frame),
+          m_graphics(std::in_place, m_dc)
+    {
+        m_graphics->set_smoothing_mode(gfx::SmoothingMode::AntiAlias);
+    }
+
+    ~MarkerPen()
+    {
+        m_pen.reset();
+        m_graphics.reset();
+    }
+
+    MarkerPen(MarkerPen const&) = delete;
+    MarkerPen& operator=(MarkerPen const&) = delete;
+
+    void set_colour(gfx::ARGB colour) { m_pen->set_color(colour); }
+    void ellipse(int x, int y, int width, int height) { m_graphics->draw_ellipse(*m_pen, x, y, width, height); }
+    void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+    {
+        m_graphics->draw_line(*m_pen, float(x1), float(y1), float(x2), float(y2));
+    }
+
+private:
+    std::optional<gfx::Pen> m_pen;
+    gfx::Dc m_dc;
+    std::optional<gfx::Graphics> m_graphics;
+};
+
+void Outline(MarkerPen& pen, gfx::Bitmap const& frame)
 {
-    gfx::ARGB const ring = ColorToARGB(gfx::ResolveColor(colours.ring), 255);
+    pen.ellipse(0, 0, frame.width() - 2, frame.height() - 2);
+}
+
+// The ring and the line, with the pen in the outline's colour.
+void Pointer(MarkerPen& pen, MarkerColours const& colours, bool palette_mode, int32_t R, int32_t hue,
+             int32_t saturation)
+{
     gfx::ARGB const marker = ColorToARGB(gfx::ResolveColor(colours.marker), 255);
-
-    // The pen is made before the graphics and released before it too, which scope order alone
-    // would turn around.
-    std::optional<gfx::Pen> pen(std::in_place, ring, 1.0f);
-    gfx::Dc dc(frame);
-    std::optional<gfx::Graphics> graphics(std::in_place, dc);
-    graphics->set_smoothing_mode(gfx::SmoothingMode::AntiAlias);
-
-    graphics->draw_ellipse(*pen, 0, 0, frame.width() - 2, frame.height() - 2);
-
     if (!palette_mode)
-        pen->set_color(marker);
+        pen.set_colour(marker);
     RingBox const box = SaturationRing(R, saturation);
-    graphics->draw_ellipse(*pen, box.x, box.y, box.width, box.height);   // size 0 for saturation 0: nothing shows
+    pen.ellipse(box.x, box.y, box.width, box.height);   // size 0 for saturation 0: nothing shows
 
     if (saturation != 0) {
         if (std::optional<base::Point> const end = HueLineEnd(R, hue)) {
-            pen->set_color(palette_mode ? ColorToARGB(colours.palette_marker, 255) : marker);
-            graphics->draw_line(*pen, float(R), float(R), float(end->x), float(end->y));
+            pen.set_colour(palette_mode ? ColorToARGB(colours.palette_marker, 255) : marker);
+            pen.line(R, R, end->x, end->y);
         }
     }
+}
 
-    pen.reset();
-    graphics.reset();
+}
+
+void DrawMarker(gfx::Bitmap& frame, MarkerColours const& colours, bool palette_mode, int32_t R, int32_t hue,
+                int32_t saturation)
+{
+    MarkerPen pen(frame, colours.ring);
+    Outline(pen, frame);
+    Pointer(pen, colours, palette_mode, R, hue, saturation);
+}
+
+void DrawOutline(gfx::Bitmap& frame, MarkerColours const& colours)
+{
+    MarkerPen pen(frame, colours.ring);
+    Outline(pen, frame);
+}
+
+void DrawPointer(gfx::Bitmap& frame, MarkerColours const& colours, bool palette_mode, int32_t R, int32_t hue,
+                 int32_t saturation)
+{
+    MarkerPen pen(frame, colours.ring);
+    Pointer(pen, colours, palette_mode, R, hue, saturation);
 }
 
 }

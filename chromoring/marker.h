@@ -34,4 +34,10 @@ std::optional<base::Point> HueLineEnd(int32_t R, int32_t hue);
 void DrawMarker(gfx::Bitmap& frame, MarkerColours const& colours, bool palette_mode, int32_t R, int32_t hue,
                 int32_t saturation);
 
+// The marker in its two parts, which DrawMarker draws one after the other: the disc's outline,
+// the same at every pick over one disc, and the pointer (the ring and the line) that follows it.
+void DrawOutline(gfx::Bitmap& frame, MarkerColours const& colours);
+void DrawPointer(gfx::Bitmap& frame, MarkerColours const& colours, bool palette_mode, int32_t R, int32_t hue,
+                 int32_t saturation);
+
 }

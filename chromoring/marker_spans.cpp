@@ -105,15 +105,25 @@ Bytes Widened(RowSpan s, size_t row_bytes)
 
 }
 
-void AddMarkerSpans(std::vector<RowSpan>& spans, int32_t side, int32_t R, int32_t hue, int32_t saturation)
+void AddOutlineSpans(std::vector<RowSpan>& spans, int32_t side)
 {
     double const rim = (side - 2) / 2.0;   // the outline's box is (0, 0, side - 2, side - 2)
     AddCircle(spans, side, rim, rim, rim);
+}
+
+void AddPointerSpans(std::vector<RowSpan>& spans, int32_t side, int32_t R, int32_t hue, int32_t saturation)
+{
     RingBox const box = SaturationRing(R, saturation);
     AddCircle(spans, side, box.x + box.width / 2.0, box.y + box.height / 2.0, box.width / 2.0);
     if (saturation != 0)
         if (std::optional<base::Point> const end = HueLineEnd(R, hue))
             AddLine(spans, side, {R, R}, *end);
+}
+
+void AddMarkerSpans(std::vector<RowSpan>& spans, int32_t side, int32_t R, int32_t hue, int32_t saturation)
+{
+    AddOutlineSpans(spans, side);
+    AddPointerSpans(spans, side, R, hue, saturation);
 }
 
 void CopySpans(gfx::Bitmap& frame, gfx::Bitmap const& disc, std::span<RowSpan const> spans)
@@ -135,24 +145,43 @@ void CopySpans(gfx::Bitmap& frame, gfx::Bitmap const& disc, std::span<RowSpan co
     }
 }
 
-bool RestoreUnderMarker(gfx::Bitmap& frame, gfx::Bitmap const& disc, int32_t R, int32_t hue, int32_t saturation,
-                        std::vector<RowSpan>& spans)
+bool RestoreUnderPointer(gfx::Bitmap& frame, gfx::Bitmap const& disc, int32_t R, int32_t hue, int32_t saturation,
+                         std::vector<RowSpan>& spans)
 {
     // Before the spans are worked out, what they cost at most, about, in cache lines: two spans
-    // in each row of the outline and of the ring, one in each row of the line, each on two
-    // lines, and a scattered line dearer than one of a pass (by kScattered).
+    // in each row of the ring, one in each row of the line, each on two lines, and a scattered
+    // line dearer than one of a pass (by kScattered).
     constexpr size_t kLine = 64, kScattered = 2;
     int32_t const side = frame.height();
     size_t const reach_rows = 2 * size_t(kReach) + 2;
     RingBox const box = SaturationRing(R, saturation);
-    size_t const at_most = 2 * (size_t(side) + reach_rows) + 2 * (size_t(box.height) + reach_rows)
-                         + size_t(R) + reach_rows;
+    size_t const at_most = 2 * (size_t(box.height) + reach_rows) + size_t(R) + reach_rows;
     if (at_most * 2 * kScattered >= size_t(frame.stride()) * size_t(side) / kLine)
         return false;
     spans.clear();
-    AddMarkerSpans(spans, side, R, hue, saturation);
+    AddPointerSpans(spans, side, R, hue, saturation);
     CopySpans(frame, disc, spans);
     return true;
+}
+
+void KeptPixels::keep(gfx::Bitmap const& frame, std::span<RowSpan const> spans)
+{
+    m_spans.assign(spans.begin(), spans.end());
+    m_bytes.clear();
+    for (RowSpan const s : m_spans) {
+        uint8_t const* const from = frame.row(s.y) + size_t(s.left) * 3;
+        m_bytes.insert(m_bytes.end(), from, from + size_t(s.right - s.left + 1) * 3);
+    }
+}
+
+void KeptPixels::put_back(gfx::Bitmap& frame) const
+{
+    uint8_t const* from = m_bytes.data();
+    for (RowSpan const s : m_spans) {
+        size_t const bytes = size_t(s.right - s.left + 1) * 3;
+        std::memcpy(frame.row(s.y) + size_t(s.left) * 3, from, bytes);
+        from += bytes;
+    }
 }
 
 }

@@ -19,19 +19,34 @@ struct RowSpan {
     int32_t right = 0;
 };
 
-// Appends the spans, inside a square frame of the side, of every pixel that DrawMarker with
-// R, hue and saturation can change, with a margin: the disc's outline, the saturation ring
-// and the hue line, each row by row.
+// Appends the spans, inside a square frame of the side, of every pixel that the marker's part
+// can change, with a margin, row by row: DrawOutline's disc outline, DrawPointer's saturation
+// ring and hue line with R, hue and saturation, and both, DrawMarker's.
+void AddOutlineSpans(std::vector<RowSpan>& spans, int32_t side);
+void AddPointerSpans(std::vector<RowSpan>& spans, int32_t side, int32_t R, int32_t hue, int32_t saturation);
 void AddMarkerSpans(std::vector<RowSpan>& spans, int32_t side, int32_t R, int32_t hue, int32_t saturation);
 
 // Copies the spans from disc into frame, both of one size, widened to whole blocks of their rows.
 void CopySpans(gfx::Bitmap& frame, gfx::Bitmap const& disc, std::span<RowSpan const> spans);
 
-// Puts back from disc the pixels of frame that DrawMarker with R, hue and saturation can have
+// Puts back from disc the pixels of frame that DrawPointer with R, hue and saturation can have
 // changed, when that costs less than copying the whole disc, and answers whether it did. On a
-// small frame the marker reaches nearly every row, and many short copies scattered in memory
+// small frame the pointer reaches nearly every row, and many short copies scattered in memory
 // cost more than one pass over the frame. spans is room for the work, kept by the caller.
-bool RestoreUnderMarker(gfx::Bitmap& frame, gfx::Bitmap const& disc, int32_t R, int32_t hue, int32_t saturation,
-                        std::vector<RowSpan>& spans);
+bool RestoreUnderPointer(gfx::Bitmap& frame, gfx::Bitmap const& disc, int32_t R, int32_t hue, int32_t saturation,
+                         std::vector<RowSpan>& spans);
+
+// The pixels of some spans of a frame, kept to be put back into it later: the disc with its
+// outline drawn over it costs a copy of a few thousand pixels to restore, where drawing the
+// outline again blends each of them.
+class KeptPixels {
+public:
+    void keep(gfx::Bitmap const& frame, std::span<RowSpan const> spans);
+    void put_back(gfx::Bitmap& frame) const;
+
+private:
+    std::vector<RowSpan> m_spans;
+    std::vector<uint8_t> m_bytes;
+};
 
 }
