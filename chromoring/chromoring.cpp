@@ -71,6 +71,7 @@ void TKVChromoring::doBrightness(kv::TData& data, uint16_t)
         Frame.disc = FrameDisc::Unknown;   // the frame holds the old wheel
     if (Outline.disc == FrameDisc::Wheel)
         Outline.disc = FrameDisc::Unknown;
+    Rings.forget(FrameDisc::Wheel);
     WheelBitmap = RenderWheel(Control, WheelPixels, Diameter, Brightness);
     if (PaletteMode) {
         Redrawing = false;   // the palette stays on screen until the next palette pick
@@ -117,8 +118,52 @@ void TKVChromoring::RebuildFrame(FrameDisc disc, int32_t R, int32_t hue, int32_t
         Outline.disc = disc;
         Outline.ring = wanted.ring;
     }
-    DrawPointer(*FrameBitmap, colours, PaletteMode, R, hue, saturation);
+    // The frame is now the disc and its outline alone, as a kept ring was kept over.
+    COLORREF const ring_colour = PaletteMode ? wanted.ring : wanted.marker;
+    RingBox const box = SaturationRing(R, saturation);
+    if (KeptPixels const* ring = Rings.find(disc, wanted.ring, ring_colour, box)) {
+        ring->put_back(*FrameBitmap);
+    } else {
+        DrawSaturationRing(*FrameBitmap, colours, PaletteMode, R, saturation);
+        MarkerSpans.clear();
+        AddRingSpans(MarkerSpans, FrameBitmap->height(), R, saturation);
+        KeptRing kept{disc, wanted.ring, ring_colour, box, {}};
+        kept.pixels.keep(*FrameBitmap, MarkerSpans);
+        Rings.add(std::move(kept));
+    }
+    DrawHueLine(*FrameBitmap, colours, PaletteMode, R, hue, saturation);
     Frame = wanted;
+}
+
+KeptPixels const* TKVChromoring::KeptRings::find(FrameDisc disc, COLORREF outline, COLORREF colour, RingBox box) const
+{
+    for (KeptRing const& r : m_rings)
+        if (r.disc == disc && r.outline == outline && r.colour == colour && r.box == box)
+            return &r.pixels;
+    return nullptr;
+}
+
+void TKVChromoring::KeptRings::add(KeptRing ring)
+{
+    // Enough for every ring of a disc of 150 pixels, and for the rings a drag passes through
+    // on a larger one.
+    constexpr size_t kMostRings = 96, kMostBytes = 2 << 20;
+    m_bytes += ring.pixels.bytes();
+    m_rings.push_back(std::move(ring));
+    size_t drop = 0;
+    while (m_rings.size() - drop > kMostRings || (m_bytes > kMostBytes && m_rings.size() - drop > 1))
+        m_bytes -= m_rings[drop++].pixels.bytes();
+    m_rings.erase(m_rings.begin(), m_rings.begin() + std::ptrdiff_t(drop));
+}
+
+void TKVChromoring::KeptRings::forget(FrameDisc disc)
+{
+    std::erase_if(m_rings, [&](KeptRing const& r) {
+        if (r.disc != disc)
+            return false;
+        m_bytes -= r.pixels.bytes();
+        return true;
+    });
 }
 
 void TKVChromoring::ShowFrame(ui::Window* target)

@@ -7,6 +7,7 @@
 // SetUp and doBrightness, from the disc's hue and saturation worked out once in SetUp; a pick
 // puts the disc back under the old marker, draws the new one and paints.
 
+#include "chromoring/marker.h"
 #include "chromoring/marker_spans.h"
 #include "chromoring/wheel.h"
 #include "platform/base/types.h"
@@ -116,8 +117,30 @@ private:
         KeptPixels pixels;
     };
 
+    // A saturation ring as drawn over a disc and its outline: a ring of one size and colour
+    // always lands on the same pixels of them.
+    struct KeptRing {
+        FrameDisc disc = FrameDisc::Unknown;
+        COLORREF outline = 0;
+        COLORREF colour = 0;
+        RingBox box{};
+        KeptPixels pixels;
+    };
+    // The rings of the sizes picked lately, oldest first, within a bound on their bytes.
+    class KeptRings {
+    public:
+        KeptPixels const* find(FrameDisc disc, COLORREF outline, COLORREF colour, RingBox box) const;
+        void add(KeptRing ring);
+        void forget(FrameDisc disc);
+
+    private:
+        std::vector<KeptRing> m_rings;
+        size_t m_bytes = 0;
+    };
+
     FrameContents Frame;               // kept by RebuildFrame; a new WheelBitmap makes a Wheel frame Unknown
     KeptOutline Outline;               // likewise
+    KeptRings Rings;                   // likewise: a new wheel's rings are drawn anew
     std::vector<RowSpan> MarkerSpans;  // RebuildFrame's room for its work
 };
 

@@ -69,21 +69,24 @@ void Outline(MarkerPen& pen, gfx::Bitmap const& frame)
     pen.ellipse(0, 0, frame.width() - 2, frame.height() - 2);
 }
 
-// The ring and the line, with the pen in the outline's colour.
-void Pointer(MarkerPen& pen, MarkerColours const& colours, bool palette_mode, int32_t R, int32_t hue,
-             int32_t saturation)
+// The saturation ring in its colour: the outline's in Palette mode, the marker's otherwise.
+void Ring(MarkerPen& pen, MarkerColours const& colours, bool palette_mode, int32_t R, int32_t saturation)
 {
-    gfx::ARGB const marker = ColorToARGB(gfx::ResolveColor(colours.marker), 255);
     if (!palette_mode)
-        pen.set_colour(marker);
+        pen.set_colour(ColorToARGB(gfx::ResolveColor(colours.marker), 255));
     RingBox const box = SaturationRing(R, saturation);
     pen.ellipse(box.x, box.y, box.width, box.height);   // size 0 for saturation 0: nothing shows
+}
 
-    if (saturation != 0) {
-        if (std::optional<base::Point> const end = HueLineEnd(R, hue)) {
-            pen.set_colour(palette_mode ? ColorToARGB(colours.palette_marker, 255) : marker);
-            pen.line(R, R, end->x, end->y);
-        }
+void HueLine(MarkerPen& pen, MarkerColours const& colours, bool palette_mode, int32_t R, int32_t hue,
+             int32_t saturation)
+{
+    if (saturation == 0)
+        return;
+    if (std::optional<base::Point> const end = HueLineEnd(R, hue)) {
+        pen.set_colour(palette_mode ? ColorToARGB(colours.palette_marker, 255)
+                                    : ColorToARGB(gfx::ResolveColor(colours.marker), 255));
+        pen.line(R, R, end->x, end->y);
     }
 }
 
@@ -94,7 +97,8 @@ void DrawMarker(gfx::Bitmap& frame, MarkerColours const& colours, bool palette_m
 {
     MarkerPen pen(frame, colours.ring);
     Outline(pen, frame);
-    Pointer(pen, colours, palette_mode, R, hue, saturation);
+    Ring(pen, colours, palette_mode, R, saturation);
+    HueLine(pen, colours, palette_mode, R, hue, saturation);
 }
 
 void DrawOutline(gfx::Bitmap& frame, MarkerColours const& colours)
@@ -103,11 +107,18 @@ void DrawOutline(gfx::Bitmap& frame, MarkerColours const& colours)
     Outline(pen, frame);
 }
 
-void DrawPointer(gfx::Bitmap& frame, MarkerColours const& colours, bool palette_mode, int32_t R, int32_t hue,
+void DrawSaturationRing(gfx::Bitmap& frame, MarkerColours const& colours, bool palette_mode, int32_t R,
+                        int32_t saturation)
+{
+    MarkerPen pen(frame, colours.ring);
+    Ring(pen, colours, palette_mode, R, saturation);
+}
+
+void DrawHueLine(gfx::Bitmap& frame, MarkerColours const& colours, bool palette_mode, int32_t R, int32_t hue,
                  int32_t saturation)
 {
     MarkerPen pen(frame, colours.ring);
-    Pointer(pen, colours, palette_mode, R, hue, saturation);
+    HueLine(pen, colours, palette_mode, R, hue, saturation);
 }
 
 }

@@ -34,10 +34,13 @@ std::optional<base::Point> HueLineEnd(int32_t R, int32_t hue);
 void DrawMarker(gfx::Bitmap& frame, MarkerColours const& colours, bool palette_mode, int32_t R, int32_t hue,
                 int32_t saturation);
 
-// The marker in its two parts, which DrawMarker draws one after the other: the disc's outline,
-// the same at every pick over one disc, and the pointer (the ring and the line) that follows it.
+// The marker in its three parts, which DrawMarker draws one after the other: the disc's
+// outline, the same at every pick over one disc; the saturation ring, the same at every pick of
+// one saturation; and the hue line.
 void DrawOutline(gfx::Bitmap& frame, MarkerColours const& colours);
-void DrawPointer(gfx::Bitmap& frame, MarkerColours const& colours, bool palette_mode, int32_t R, int32_t hue,
+void DrawSaturationRing(gfx::Bitmap& frame, MarkerColours const& colours, bool palette_mode, int32_t R,
+                        int32_t saturation);
+void DrawHueLine(gfx::Bitmap& frame, MarkerColours const& colours, bool palette_mode, int32_t R, int32_t hue,
                  int32_t saturation);
 
 }

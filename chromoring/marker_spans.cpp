@@ -111,13 +111,23 @@ void AddOutlineSpans(std::vector<RowSpan>& spans, int32_t side)
     AddCircle(spans, side, rim, rim, rim);
 }
 
-void AddPointerSpans(std::vector<RowSpan>& spans, int32_t side, int32_t R, int32_t hue, int32_t saturation)
+void AddRingSpans(std::vector<RowSpan>& spans, int32_t side, int32_t R, int32_t saturation)
 {
     RingBox const box = SaturationRing(R, saturation);
     AddCircle(spans, side, box.x + box.width / 2.0, box.y + box.height / 2.0, box.width / 2.0);
+}
+
+void AddLineSpans(std::vector<RowSpan>& spans, int32_t side, int32_t R, int32_t hue, int32_t saturation)
+{
     if (saturation != 0)
         if (std::optional<base::Point> const end = HueLineEnd(R, hue))
             AddLine(spans, side, {R, R}, *end);
+}
+
+void AddPointerSpans(std::vector<RowSpan>& spans, int32_t side, int32_t R, int32_t hue, int32_t saturation)
+{
+    AddRingSpans(spans, side, R, saturation);
+    AddLineSpans(spans, side, R, hue, saturation);
 }
 
 void AddMarkerSpans(std::vector<RowSpan>& spans, int32_t side, int32_t R, int32_t hue, int32_t saturation)

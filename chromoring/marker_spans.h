@@ -19,17 +19,20 @@ struct RowSpan {
     int32_t right = 0;
 };
 
-// Appends the spans, inside a square frame of the side, of every pixel that the marker's part
-// can change, with a margin, row by row: DrawOutline's disc outline, DrawPointer's saturation
-// ring and hue line with R, hue and saturation, and both, DrawMarker's.
+// Appends the spans, inside a square frame of the side, of every pixel that a part of the
+// marker can change, with a margin, row by row: DrawOutline's disc outline, DrawSaturationRing's
+// ring and DrawHueLine's line with R, hue and saturation, the pointer (the ring and the line),
+// and all of them, DrawMarker's.
 void AddOutlineSpans(std::vector<RowSpan>& spans, int32_t side);
+void AddRingSpans(std::vector<RowSpan>& spans, int32_t side, int32_t R, int32_t saturation);
+void AddLineSpans(std::vector<RowSpan>& spans, int32_t side, int32_t R, int32_t hue, int32_t saturation);
 void AddPointerSpans(std::vector<RowSpan>& spans, int32_t side, int32_t R, int32_t hue, int32_t saturation);
 void AddMarkerSpans(std::vector<RowSpan>& spans, int32_t side, int32_t R, int32_t hue, int32_t saturation);
 
 // Copies the spans from disc into frame, both of one size, widened to whole blocks of their rows.
 void CopySpans(gfx::Bitmap& frame, gfx::Bitmap const& disc, std::span<RowSpan const> spans);
 
-// Puts back from disc the pixels of frame that DrawPointer with R, hue and saturation can have
+// Puts back from disc the pixels of frame that the pointer with R, hue and saturation can have
 // changed, when that costs less than copying the whole disc, and answers whether it did. On a
 // small frame the pointer reaches nearly every row, and many short copies scattered in memory
 // cost more than one pass over the frame. spans is room for the work, kept by the caller.
@@ -43,6 +46,7 @@ class KeptPixels {
 public:
     void keep(gfx::Bitmap const& frame, std::span<RowSpan const> spans);
     void put_back(gfx::Bitmap& frame) const;
+    size_t bytes() const { return m_bytes.size() + m_spans.size() * sizeof(RowSpan); }
 
 private:
     std::vector<RowSpan> m_spans;
