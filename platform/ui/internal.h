@@ -160,6 +160,9 @@ struct Application::Impl {
 
     bool terminated = false;
     int exit_code = 0;
+    // Paints under way in any window: while there is one, the windows destroyed meanwhile are
+    // kept, as the paint may still be drawing in them or in their pixels.
+    int paints_under_way = 0;
 };
 
 // The current application's state; throws WindowError when there is none.
@@ -179,7 +182,8 @@ void draw_frame(Window& w, gfx::Dc& dc);                    // dc's origin: the 
 // Input (input.cpp).
 void handle_display_event(display::Event const& event);
 
-// The window table (window.cpp): frees the windows destroyed in the round that ends.
+// The window table (window.cpp): frees the windows destroyed in the round that ends, unless a
+// paint is under way (a round run from inside a paint): then at the end of a later round.
 void free_destroyed_windows(Application::Impl& a);
 
 // The display's windows follow the top-level windows (application.cpp).

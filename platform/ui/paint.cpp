@@ -124,15 +124,27 @@ Region visible_region(Window const& w, Rect base)
 }
 
 // Counts a paint under way in a top-level window's pixels for as long as it lives, however
-// the paint ends: while one is, nothing presents the window (see present_all).
+// the paint ends: while one is, nothing presents the window (see present_all), and no window
+// destroyed meanwhile is freed (see free_destroyed_windows).
 class PaintUnderWay {
 public:
-    explicit PaintUnderWay(WindowState& top) : m_top(top) { ++m_top.paints_under_way; }
-    ~PaintUnderWay() { --m_top.paints_under_way; }
+    PaintUnderWay(Application::Impl& a, WindowState& top)
+        : m_app(a)
+        , m_top(top)
+    {
+        ++m_app.paints_under_way;
+        ++m_top.paints_under_way;
+    }
+    ~PaintUnderWay()
+    {
+        --m_top.paints_under_way;
+        --m_app.paints_under_way;
+    }
     PaintUnderWay(PaintUnderWay const&) = delete;
     PaintUnderWay& operator=(PaintUnderWay const&) = delete;
 
 private:
+    Application::Impl& m_app;
     WindowState& m_top;
 };
 
@@ -149,7 +161,7 @@ void render(Window& top, Region const& r, Point origin, std::function<void(gfx::
     if (r.empty())
         return;
     WindowState& t = state(top);
-    PaintUnderWay const under_way(t);
+    PaintUnderWay const under_way(app(), t);
     Rect const b = r.bounds();
     if (r.rects().size() == 1) {
         gfx::Dc dc(t.surface, origin, b);

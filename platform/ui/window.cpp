@@ -520,6 +520,8 @@ bool IsWindow(Window const* w)
 
 void free_destroyed_windows(Application::Impl& a)
 {
+    if (a.paints_under_way > 0)
+        return;
     for (uint32_t i = 1; i < a.slots.size(); ++i) {
         WindowSlot& slot = a.slots[i];
         if (slot.live || !slot.window)

@@ -240,6 +240,24 @@ TEST_F(PaintTest, ADoubleBufferedPaintDrawsInPlaceAndALoopInsideItPresentsOnlyOt
     EXPECT_EQ(Hex(pixel(85, 85)), Hex(kYellow));
 }
 
+// The window painting, and the window whose pixels it paints, are destroyed by a loop run from
+// inside the paint: both stay until the paint has returned.
+TEST_F(PaintTest, AWindowDestroyedByALoopInsideItsPaintOutlivesThePaint)
+{
+    Window* w = child(Rect::from_size(40, 40, 50, 50), kBlue);
+    settle();
+    w->invalidate();
+    probe(w).on_paint = [&](Window& self, gfx::Dc& dc) {
+        dc.fill_rect({0, 0, 50, 25}, kYellow);
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        app->pump();
+        EXPECT_FALSE(IsWindow(&self));
+        dc.fill_rect({0, 25, 50, 50}, kYellow);
+    };
+    settle();
+    EXPECT_FALSE(IsWindow(main));
+}
+
 TEST_F(PaintTest, ImmediateDrawingReachesTheScreenAtTheNextPresentationWithoutAPaint)
 {
     Window* w = child(Rect::from_size(30, 30, 20, 10), kGreen);
