@@ -1,5 +1,5 @@
 // The colour circle's hot paths: the wheel re-rendered at a new brightness at several sizes next
-// to a bare loop of HSVToPixel over the disc's pixels, the table's making, a pick, and a
+// to a bare loop of HSVToPixel over the disc's pixels, the table's making, and a pick and a
 // brightness change of the component at 150 and 600 pixels.
 
 #include "chromoring/chromoring.h"
@@ -134,8 +134,8 @@ struct CircleStage {
     std::unique_ptr<chromoring::TKVChromoring> circle;
 };
 
-// One pick on the wheel: hue, saturation, colour, onColor, the frame copy, the marker and the
-// copy to the control.
+// One pick on the wheel: hue, saturation, colour, onColor, the frame rebuilt, the marker and the
+// copy to the control, at 150 and 600 pixels.
 void BM_PickWheel(benchmark::State& state)
 {
     int const side = int(state.range(0));
