@@ -108,13 +108,18 @@ void TKVChromoring::RebuildFrame(FrameDisc disc, int32_t R, int32_t hue, int32_t
     if (!outline_kept || Frame.disc != disc ||
         !RestoreUnderPointer(*FrameBitmap, source, Frame.R, Frame.hue, Frame.saturation, MarkerSpans))
         FrameBitmap->copy_from(source, 0, 0);
+    bool const same_disc = Frame.disc == disc;   // a pick over the disc the frame held
     if (outline_kept) {
         Outline.pixels.put_back(*FrameBitmap);
     } else {
         DrawOutline(*FrameBitmap, colours);
-        MarkerSpans.clear();
-        AddOutlineSpans(MarkerSpans, FrameBitmap->height());
-        Outline.pixels.keep(*FrameBitmap, MarkerSpans);
+        // The outline's spans depend on the side alone: only their pixels are taken anew.
+        if (Outline.side != FrameBitmap->height()) {
+            Outline.spans.clear();
+            AddOutlineSpans(Outline.spans, FrameBitmap->height());
+            Outline.side = FrameBitmap->height();
+        }
+        Outline.pixels.keep(*FrameBitmap, Outline.spans);
         Outline.disc = disc;
         Outline.ring = wanted.ring;
     }
@@ -125,11 +130,15 @@ void TKVChromoring::RebuildFrame(FrameDisc disc, int32_t R, int32_t hue, int32_t
         ring->put_back(*FrameBitmap);
     } else {
         DrawSaturationRing(*FrameBitmap, colours, PaletteMode, R, saturation);
-        MarkerSpans.clear();
-        AddRingSpans(MarkerSpans, FrameBitmap->height(), R, saturation);
-        KeptRing kept{disc, wanted.ring, ring_colour, box, {}};
-        kept.pixels.keep(*FrameBitmap, MarkerSpans);
-        Rings.add(std::move(kept));
+        // The first frame over a new disc (the brightness changed) seldom has its ring come
+        // back before the next new disc; the rings of picks over it do.
+        if (same_disc) {
+            MarkerSpans.clear();
+            AddRingSpans(MarkerSpans, FrameBitmap->height(), R, saturation);
+            KeptRing kept{disc, wanted.ring, ring_colour, box, {}};
+            kept.pixels.keep(*FrameBitmap, MarkerSpans);
+            Rings.add(std::move(kept));
+        }
     }
     DrawHueLine(*FrameBitmap, colours, PaletteMode, R, hue, saturation);
     Frame = wanted;

@@ -114,6 +114,8 @@ private:
     struct KeptOutline {
         FrameDisc disc = FrameDisc::Unknown;
         COLORREF ring = 0;
+        int32_t side = -1;
+        std::vector<RowSpan> spans;   // the same for every disc of the side
         KeptPixels pixels;
     };
 

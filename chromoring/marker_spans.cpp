@@ -177,10 +177,15 @@ bool RestoreUnderPointer(gfx::Bitmap& frame, gfx::Bitmap const& disc, int32_t R,
 void KeptPixels::keep(gfx::Bitmap const& frame, std::span<RowSpan const> spans)
 {
     m_spans.assign(spans.begin(), spans.end());
-    m_bytes.clear();
+    size_t total = 0;
+    for (RowSpan const s : m_spans)
+        total += size_t(s.right - s.left + 1) * 3;
+    m_bytes.resize(total);
+    uint8_t* to = m_bytes.data();
     for (RowSpan const s : m_spans) {
-        uint8_t const* const from = frame.row(s.y) + size_t(s.left) * 3;
-        m_bytes.insert(m_bytes.end(), from, from + size_t(s.right - s.left + 1) * 3);
+        size_t const bytes = size_t(s.right - s.left + 1) * 3;
+        std::memcpy(to, frame.row(s.y) + size_t(s.left) * 3, bytes);
+        to += bytes;
     }
 }
 
