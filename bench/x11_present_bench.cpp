@@ -118,11 +118,11 @@ void BM_X11PresentFullFrame(benchmark::State& state)
     for (int y = 0; y < frame.height(); ++y)
         for (int x = 0; x < frame.width(); ++x)
             frame.set_pixel(x, y, RGB(uint8_t(x), uint8_t(y), uint8_t(x ^ y)));
-    display::WindowSpec spec;
-    spec.title = "present";
-    spec.client = {frame.width(), frame.height()};
-    spec.outer = display::Rect::from_size(0, 0, frame.width() + 6, frame.height() + 25);
-    display::WindowId const window = display->open_window(spec);
+    display::WindowSpec wanted;
+    wanted.title = "present";
+    wanted.client = {frame.width(), frame.height()};
+    wanted.outer = display::Rect::from_size(0, 0, frame.width() + 6, frame.height() + 25);
+    display::WindowId const window = display->open_window(wanted);
     display::Rect const all = frame.bounds();
     // The window mapped and its first events handled: every present below is a repaint.
     display->present(window, frame, {&all, 1});
