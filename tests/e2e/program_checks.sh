@@ -1,6 +1,36 @@
 # The checks of the program that read the same on every platform: a pick on the rim, the bar one
 # step down by keys, and the palette. Sourced by each platform's end-to-end script, which defines
-# start_window, click_client, keys and the expect_* helpers, and the places disc_x, disc_y, hex_edit.
+# start_window, click_client, keys and the expect_* helpers, and the places disc_x, disc_y and the
+# read-outs' red_edit, green_edit, blue_edit and hex_edit.
+
+# The text of a read-out, through the clipboard: focus the box, select all, copy. The clipboard
+# first holds a marker so that a copy of the same text as before still shows as new.
+readout() {   # X Y
+    # xclip stays behind to serve the marker until someone takes the clipboard; with the output
+    # of this function still open it would keep the caller's $(...) waiting for ever whenever
+    # the program never copies.
+    printf 'none' | xclip -selection clipboard -i >/dev/null 2>&1
+    click_client "$1" "$2"
+    keys ctrl+a ctrl+c
+    local text deadline=$((SECONDS + 10))
+    while :; do
+        text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+        [ "$text" != none ] && { echo "$text"; return; }
+        [ $SECONDS -lt $deadline ] || { echo "(nothing copied within 10 s)"; return; }
+        sleep 0.1
+    done
+}
+
+expect_readouts() {   # RED GREEN BLUE HEX
+    local -a names=(red green blue hex) boxes=("$red_edit" "$green_edit" "$blue_edit" "$hex_edit")
+    local -a want=("$@")
+    local i got
+    for i in 0 1 2 3; do
+        # shellcheck disable=SC2086
+        got=$(readout ${boxes[$i]})
+        [ "$got" = "${want[$i]}" ] || fail "the ${names[$i]} read-out shows \"$got\", expected \"${want[$i]}\""
+    done
+}
 
 check_pick() {
     start_window

@@ -88,34 +88,6 @@ click_device() {   # X Y [BUTTON], in the window's own device pixels
     within 10 "the click at device ($1, $2) of window $wid" xdotool mousemove --sync --window "$wid" "$1" "$2" click "${3:-1}"
 }
 
-# The text of a read-out, through the clipboard: focus the box, select all, copy. The clipboard
-# first holds a marker so that a copy of the same text as before still shows as new.
-readout() {   # X Y
-    # xclip stays behind to serve the marker until someone takes the clipboard; with the output
-    # of this function still open it would keep the caller's $(...) waiting for ever whenever
-    # the program never copies.
-    printf 'none' | xclip -selection clipboard -i >/dev/null 2>&1
-    click_client "$1" "$2"
-    xdotool key --window "$wid" ctrl+a ctrl+c
-    local text deadline=$((SECONDS + 10))
-    while :; do
-        text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
-        [ "$text" != none ] && { echo "$text"; return; }
-        [ $SECONDS -lt $deadline ] || { echo "(nothing copied)"; return; }
-        sleep 0.1
-    done
-}
-
-expect_readouts() {   # RED GREEN BLUE HEX
-    local -a names=(red green blue hex) boxes=("$red_edit" "$green_edit" "$blue_edit" "$hex_edit")
-    local -a want=("$@")
-    local i got
-    for i in 0 1 2 3; do
-        # shellcheck disable=SC2086
-        got=$(readout ${boxes[$i]})
-        [ "$got" = "${want[$i]}" ] || fail "the ${names[$i]} read-out shows \"$got\", expected \"${want[$i]}\""
-    done
-}
 
 take_shot() {   # NAME
     shot=$E2E_TMP/$1.png

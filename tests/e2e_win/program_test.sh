@@ -73,29 +73,6 @@ click_client() {   # X Y [BUTTON]
     within 10 "the click at ($1, $2)" xdotool mousemove --sync $((client_x + $1)) $((client_y + $2)) click "${3:-1}"
 }
 
-readout() {   # X Y: the text of a read-out, through the clipboard
-    printf 'none' | xclip -selection clipboard -i >/dev/null 2>&1
-    click_client "$1" "$2"
-    keys ctrl+a ctrl+c
-    local text deadline=$((SECONDS + 10))
-    while :; do
-        text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
-        [ "$text" != none ] && { echo "$text"; return; }
-        [ $SECONDS -lt $deadline ] || { echo "(nothing copied within 10 s)"; return; }
-        sleep 0.1
-    done
-}
-
-expect_readouts() {   # RED GREEN BLUE HEX
-    local -a names=(red green blue hex) boxes=("$red_edit" "$green_edit" "$blue_edit" "$hex_edit")
-    local -a want=("$@")
-    local i got
-    for i in 0 1 2 3; do
-        # shellcheck disable=SC2086
-        got=$(readout ${boxes[$i]})
-        [ "$got" = "${want[$i]}" ] || fail "the ${names[$i]} read-out shows \"$got\", expected \"${want[$i]}\""
-    done
-}
 
 take_shot() {
     shot=$E2E_TMP/$1.png
