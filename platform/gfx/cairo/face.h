@@ -1,6 +1,7 @@
 #pragma once
 // Private to the cairo backend: a loaded face and the glyphs of a text in it.
 
+#include "platform/gfx/cairo/glyph_cover.h"
 #include "platform/gfx/font.h"
 
 #include <cairo.h>
@@ -12,6 +13,7 @@ namespace gfx {
 // The loaded face at its pixel size.
 struct Font::Face {
     cairo_scaled_font_t* scaled = nullptr;
+    mutable detail::GlyphCovers glyphs;       // what its glyphs cover, worked out as texts need them
 
     ~Face()
     {
