@@ -163,8 +163,8 @@ Coverage CoverShape(Shape const& shape, CoverStyle style, Point origin, Size siz
             cairo_surface_flush(mask);
             uint8_t* const bits = cairo_image_surface_get_data(mask);
             int const stride = cairo_image_surface_get_stride(mask);
-            bool const composed = text->face->glyphs.compose(text->face->scaled, glyphs.glyphs, glyphs.count, origin,
-                                                             bits, stride, size, covered.box);
+            bool const composed = text->face->glyph_covers.compose(text->face->scaled, glyphs.glyphs, glyphs.count,
+                                                                   origin, bits, stride, size, covered.box);
             if (!covered.box.empty())
                 cairo_surface_mark_dirty_rectangle(mask, covered.box.left, covered.box.top, covered.box.width(),
                                                    covered.box.height());

@@ -13,7 +13,7 @@ namespace gfx {
 // The loaded face at its pixel size.
 struct Font::Face {
     cairo_scaled_font_t* scaled = nullptr;
-    mutable detail::GlyphCovers glyphs;       // what its glyphs cover, worked out as texts need them
+    mutable detail::GlyphCovers glyph_covers;   // what its glyphs cover, worked out as texts need them
 
     ~Face()
     {

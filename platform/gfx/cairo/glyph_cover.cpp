@@ -206,6 +206,7 @@ bool GlyphCovers::compose(cairo_scaled_font_t* font, cairo_glyph_t const* glyphs
     // Where each glyph lands; the map's entries stay where they are as it grows.
     m_placed.clear();
     box = {};
+    Rect text;
     bool curved = false;
     for (int i = 0; i < count; ++i) {
         double const x = glyphs[i].x + origin.x, y = glyphs[i].y + origin.y;
@@ -220,14 +221,15 @@ bool GlyphCovers::compose(cairo_scaled_font_t* font, cairo_glyph_t const* glyphs
             continue;
         Rect const at = glyph.box.offset(int(x), int(y));
         m_placed.push_back({&glyph, at});
-        box = box.empty() ? at
-                          : Rect{std::min(box.left, at.left), std::min(box.top, at.top), std::max(box.right, at.right),
-                                 std::max(box.bottom, at.bottom)};
+        text = text.empty() ? at
+                            : Rect{std::min(text.left, at.left), std::min(text.top, at.top),
+                                   std::max(text.right, at.right), std::max(text.bottom, at.bottom)};
     }
     // A text of straight lines alone is covered as boxes, and a text cut by the mask's edge
     // loses what lies beyond it: cairo covers those whole.
-    if (!curved || box.empty() || box.intersect({0, 0, size.width, size.height}) != box)
+    if (!curved || text.empty() || text.intersect({0, 0, size.width, size.height}) != text)
         return false;
+    box = text;
 
     m_row_sampled.assign(size_t(box.height()), 0);
     for (Placed const& placed : m_placed)

@@ -33,8 +33,8 @@ struct GlyphCover {
 class GlyphCovers {
 public:
     // Writes the coverage of the glyphs into the mask of size pixels, in which the glyphs'
-    // (0, 0) is pixel origin, and answers the box it touched; false, with the mask's pixels
-    // undefined inside that box, when this text cannot be put together and must be covered whole.
+    // (0, 0) is pixel origin, and answers the box it wrote in; false when this text cannot be put
+    // together and must be covered whole, the box then empty or holding pixels of no meaning.
     bool compose(cairo_scaled_font_t* font, cairo_glyph_t const* glyphs, int count, base::Point origin, uint8_t* mask,
                  int stride, base::Size size, base::Rect& box);
 
