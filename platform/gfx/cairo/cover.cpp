@@ -143,6 +143,26 @@ void AddPath(cairo_t* cr, Shape const& shape, Glyphs const& glyphs)
     }, shape);
 }
 
+// Most texts are put together from their glyphs' coverage, many times faster than cairo covers
+// them and with the same pixels; no bits when this one cannot be.
+Coverage ComposeText(Font::Face const& face, Glyphs const& glyphs, cairo_surface_t* mask, Point origin, Size size)
+{
+    Coverage covered;
+    cairo_surface_flush(mask);
+    uint8_t* const bits = cairo_image_surface_get_data(mask);
+    int const stride = cairo_image_surface_get_stride(mask);
+    bool const composed =
+        face.glyph_covers.compose(face.scaled, glyphs.glyphs, glyphs.count, origin, bits, stride, size, covered.box);
+    if (!covered.box.empty())
+        cairo_surface_mark_dirty_rectangle(mask, covered.box.left, covered.box.top, covered.box.width(),
+                                           covered.box.height());
+    if (composed) {
+        covered.bits = bits + size_t(covered.box.top) * size_t(stride) + size_t(covered.box.left);
+        covered.stride = stride;
+    }
+    return covered;
+}
+
 }
 
 Coverage CoverShape(Shape const& shape, CoverStyle style, Point origin, Size size)
@@ -157,22 +177,9 @@ Coverage CoverShape(Shape const& shape, CoverStyle style, Point origin, Size siz
         if (!glyphs.count)
             return {};
         if (style.smooth && style.cover == Cover::Fill) {
-            // Most texts are put together from their glyphs' coverage, many times faster than
-            // cairo covers them and with the same pixels.
-            Coverage covered;
-            cairo_surface_flush(mask);
-            uint8_t* const bits = cairo_image_surface_get_data(mask);
-            int const stride = cairo_image_surface_get_stride(mask);
-            bool const composed = text->face->glyph_covers.compose(text->face->scaled, glyphs.glyphs, glyphs.count,
-                                                                   origin, bits, stride, size, covered.box);
-            if (!covered.box.empty())
-                cairo_surface_mark_dirty_rectangle(mask, covered.box.left, covered.box.top, covered.box.width(),
-                                                   covered.box.height());
-            if (composed) {
-                covered.bits = bits + size_t(covered.box.top) * size_t(stride) + size_t(covered.box.left);
-                covered.stride = stride;
-                return covered;
-            }
+            Coverage const composed = ComposeText(*text->face, glyphs, mask, origin, size);
+            if (composed.bits)
+                return composed;
         }
     }
 
