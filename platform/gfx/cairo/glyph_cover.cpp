@@ -106,27 +106,103 @@ bool RowsEqual(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b, siz
     return std::memcmp(a.data() + from, b.data() + from, count) == 0;
 }
 
+// The box of the glyph's outline around its origin, and whether the outline is straight; false
+// when cairo cannot give the outline.
+bool Outline(cairo_scaled_font_t* font, unsigned long index, double (&box)[4], bool& straight)
+{
+    cairo_glyph_t const at{index, 0, 0};
+    cairo_surface_t* const surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* const cr = cairo_create(surface);
+    cairo_set_scaled_font(cr, font);
+    cairo_glyph_path(cr, &at, 1);
+    cairo_path_extents(cr, &box[0], &box[1], &box[2], &box[3]);
+    straight = Straight(cr);
+    bool const drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return drawn;
+}
+
+// The four coverings a glyph is worked out from, on one surface of size pixels, the glyph's box
+// at (kMargin, kMargin) and the probe's columns from probe on.
+struct Beside {
+    static constexpr int kMargin = 2;   // clear pixels around the box, to show that the glyph stays inside
+    Size size;
+    int probe = 0;
+    std::vector<uint8_t> alone;           // the glyph beside the zigzag
+    std::vector<uint8_t> sampled;         // the glyph beside the triangles
+    std::vector<uint8_t> probe_at_once;   // the zigzag alone
+    std::vector<uint8_t> probe_sampled;   // the zigzag beside the triangles
+
+    size_t pixel(int x, int y) const { return size_t(y) * size_t(size.width) + size_t(x); }
+};
+
+// Covers the glyph with its box's top-left pixel at (kMargin, kMargin), and the zigzag and the
+// triangles to its right, clear of it and of each other.
+Beside CoverBeside(cairo_scaled_font_t* font, unsigned long index, Rect box)
+{
+    int const width = box.width(), rows = box.height(), margin = Beside::kMargin;
+    cairo_glyph_t const at{index, double(margin - box.left), double(margin - box.top)};
+    double const zigzag = width + 6, sampling = width + 18;
+    auto const glyph_path = [&](cairo_t* cr) {
+        cairo_set_scaled_font(cr, font);
+        cairo_glyph_path(cr, &at, 1);
+    };
+    auto const zigzag_path = [&](cairo_t* cr) { ZigzagPath(cr, zigzag, margin, rows); };
+    auto const sampling_path = [&](cairo_t* cr) { SamplingPath(cr, sampling, margin, rows); };
+    Beside beside;
+    beside.size = {width + 22, rows + 2 * margin};
+    beside.probe = int(zigzag) - 1;
+    beside.alone = Fill(beside.size, [&](cairo_t* cr) { glyph_path(cr); zigzag_path(cr); });
+    beside.sampled = Fill(beside.size, [&](cairo_t* cr) { glyph_path(cr); sampling_path(cr); });
+    beside.probe_at_once = Fill(beside.size, zigzag_path);
+    beside.probe_sampled = Fill(beside.size, [&](cairo_t* cr) { zigzag_path(cr); sampling_path(cr); });
+    return beside;
+}
+
+// Takes the glyph's rows from what was covered beside it; false when something does not hold.
+bool TakeRows(Beside const& beside, GlyphCover& glyph)
+{
+    int const width = glyph.box.width(), rows = glyph.box.height(), margin = Beside::kMargin;
+    if (beside.alone.empty() || beside.sampled.empty() || beside.probe_at_once.empty() || beside.probe_sampled.empty())
+        return false;
+    // Nothing of the glyph may fall outside its box.
+    for (int y = 0; y < rows + 2 * margin; ++y)
+        for (int x = 0; x < width + 2 * margin; ++x) {
+            bool const inside = x >= margin && x < margin + width && y >= margin && y < margin + rows;
+            if (!inside && (beside.alone[beside.pixel(x, y)] || beside.sampled[beside.pixel(x, y)]))
+                return false;
+        }
+    glyph.alone.resize(size_t(width) * size_t(rows));
+    glyph.sampled.resize(glyph.alone.size());
+    glyph.samples.resize(size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        size_t const probe = beside.pixel(beside.probe, margin + r), probe_width = 11;
+        if (RowsEqual(beside.probe_at_once, beside.probe_sampled, probe, probe_width))
+            return false;   // the probe cannot tell this row's way
+        if (RowsEqual(beside.alone, beside.probe_at_once, probe, probe_width))
+            glyph.samples[size_t(r)] = 0;
+        else if (RowsEqual(beside.alone, beside.probe_sampled, probe, probe_width))
+            glyph.samples[size_t(r)] = 1;
+        else
+            return false;   // neither way: cairo covers differently from what this assumes
+        size_t const from = beside.pixel(margin, margin + r), to = size_t(r) * size_t(width);
+        std::memcpy(glyph.alone.data() + to, beside.alone.data() + from, size_t(width));
+        std::memcpy(glyph.sampled.data() + to, beside.sampled.data() + from, size_t(width));
+    }
+    return true;
+}
+
 // Works out what the glyph covers. Nothing of the glyph's surroundings in a text reaches its
-// pixels but the way each row is covered, so the glyph is covered on its own surface: beside the
-// zigzag, as it is alone, and beside the sampling triangles, every row sampled.
+// pixels but the way each row is covered, so the glyph is covered on a surface of its own: beside
+// the zigzag, as it is alone, and beside the sampling triangles, every row sampled.
 GlyphCover Work(cairo_scaled_font_t* font, unsigned long index)
 {
     GlyphCover glyph;
-    cairo_glyph_t at{index, 0, 0};
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    {
-        cairo_surface_t* const surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-        cairo_t* const cr = cairo_create(surface);
-        cairo_set_scaled_font(cr, font);
-        cairo_glyph_path(cr, &at, 1);
-        cairo_path_extents(cr, &x1, &y1, &x2, &y2);
-        glyph.straight = Straight(cr);
-        bool const drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-        if (!drawn)
-            return glyph;
-    }
+    double extents[4];   // x1, y1, x2, y2
+    if (!Outline(font, index, extents, glyph.straight))
+        return glyph;
+    auto const [x1, y1, x2, y2] = extents;
     if (!(x2 > x1) || !(y2 > y1)) {   // a space
         glyph.known = true;
         return glyph;
@@ -135,56 +211,7 @@ GlyphCover Work(cairo_scaled_font_t* font, unsigned long index)
         return glyph;
     // One pixel of margin: the scan converter may light a pixel the exact extents only graze.
     glyph.box = {int(std::floor(x1)) - 1, int(std::floor(y1)) - 1, int(std::ceil(x2)) + 1, int(std::ceil(y2)) + 1};
-    int const width = glyph.box.width(), rows = glyph.box.height();
-
-    // The glyph's box at (2, 2), with two clear pixels around it to show that it stays inside;
-    // the zigzag and the triangles to its right, clear of it and of each other.
-    constexpr int kMargin = 2;
-    at.x = kMargin - glyph.box.left;
-    at.y = kMargin - glyph.box.top;
-    double const zigzag = width + 6, sampling = width + 18;
-    Size const size{width + 22, rows + 2 * kMargin};
-    auto const glyph_path = [&](cairo_t* cr) {
-        cairo_set_scaled_font(cr, font);
-        cairo_glyph_path(cr, &at, 1);
-    };
-    auto const zigzag_path = [&](cairo_t* cr) { ZigzagPath(cr, zigzag, kMargin, rows); };
-    auto const sampling_path = [&](cairo_t* cr) { SamplingPath(cr, sampling, kMargin, rows); };
-    std::vector<uint8_t> const alone = Fill(size, [&](cairo_t* cr) { glyph_path(cr); zigzag_path(cr); });
-    std::vector<uint8_t> const sampled = Fill(size, [&](cairo_t* cr) { glyph_path(cr); sampling_path(cr); });
-    std::vector<uint8_t> const probe_at_once = Fill(size, zigzag_path);
-    std::vector<uint8_t> const probe_sampled = Fill(size, [&](cairo_t* cr) { zigzag_path(cr); sampling_path(cr); });
-    if (alone.empty() || sampled.empty() || probe_at_once.empty() || probe_sampled.empty())
-        return glyph;
-
-    size_t const pitch = size_t(size.width);
-    auto const pixel = [pitch](int x, int y) { return size_t(y) * pitch + size_t(x); };
-    // Nothing of the glyph may fall outside its box.
-    for (int y = 0; y < rows + 2 * kMargin; ++y)
-        for (int x = 0; x < width + 2 * kMargin; ++x) {
-            bool const inside = x >= kMargin && x < kMargin + width && y >= kMargin && y < kMargin + rows;
-            if (!inside && (alone[pixel(x, y)] || sampled[pixel(x, y)]))
-                return glyph;
-        }
-    glyph.alone.resize(size_t(width) * size_t(rows));
-    glyph.sampled.resize(glyph.alone.size());
-    glyph.samples.resize(size_t(rows));
-    for (int r = 0; r < rows; ++r) {
-        size_t const probe = pixel(int(zigzag) - 1, kMargin + r), probe_width = 11;
-        if (RowsEqual(probe_at_once, probe_sampled, probe, probe_width))
-            return glyph;   // the probe cannot tell this row's way
-        if (RowsEqual(alone, probe_at_once, probe, probe_width))
-            glyph.samples[size_t(r)] = 0;
-        else if (RowsEqual(alone, probe_sampled, probe, probe_width))
-            glyph.samples[size_t(r)] = 1;
-        else
-            return glyph;   // neither way: cairo covers differently from what this assumes
-        std::memcpy(glyph.alone.data() + size_t(r) * size_t(width), alone.data() + pixel(kMargin, kMargin + r),
-                    size_t(width));
-        std::memcpy(glyph.sampled.data() + size_t(r) * size_t(width), sampled.data() + pixel(kMargin, kMargin + r),
-                    size_t(width));
-    }
-    glyph.known = true;
+    glyph.known = TakeRows(CoverBeside(font, index, glyph.box), glyph);
     return glyph;
 }
 
