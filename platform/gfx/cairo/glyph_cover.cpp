@@ -228,21 +228,31 @@ GlyphCover const& GlyphCovers::cover(cairo_scaled_font_t* font, unsigned long in
 bool GlyphCovers::compose(cairo_scaled_font_t* font, cairo_glyph_t const* glyphs, int count, base::Point origin,
                           uint8_t* mask, int stride, Size size, Rect& box)
 {
+    box = {};
+    Rect const text = place(font, glyphs, count, origin);
+    // A text cut by the mask's edge loses what lies beyond it: cairo covers it whole.
+    if (text.empty() || text.intersect({0, 0, size.width, size.height}) != text)
+        return false;
+    box = text;
+    return write(mask, stride, text);
+}
+
+Rect GlyphCovers::place(cairo_scaled_font_t* font, cairo_glyph_t const* glyphs, int count, base::Point origin)
+{
     if (m_glyphs.size() > kMostGlyphs)
         m_glyphs.clear();
     // Where each glyph lands; the map's entries stay where they are as it grows.
     m_placed.clear();
-    box = {};
     Rect text;
     bool curved = false;
     for (int i = 0; i < count; ++i) {
         double const x = glyphs[i].x + origin.x, y = glyphs[i].y + origin.y;
         // A glyph off the pixel grid would need its own coverage at that offset.
         if (x != std::floor(x) || y != std::floor(y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6)
-            return false;
+            return {};
         GlyphCover const& glyph = cover(font, glyphs[i].index);
         if (!glyph.known)
-            return false;
+            return {};
         curved = curved || !glyph.straight;
         if (glyph.box.empty())
             continue;
@@ -252,25 +262,25 @@ bool GlyphCovers::compose(cairo_scaled_font_t* font, cairo_glyph_t const* glyphs
                             : Rect{std::min(text.left, at.left), std::min(text.top, at.top),
                                    std::max(text.right, at.right), std::max(text.bottom, at.bottom)};
     }
-    // A text of straight lines alone is covered as boxes, and a text cut by the mask's edge
-    // loses what lies beyond it: cairo covers those whole.
-    if (!curved || text.empty() || text.intersect({0, 0, size.width, size.height}) != text)
-        return false;
-    box = text;
+    // A text of straight lines alone is covered as boxes.
+    return curved ? text : Rect{};
+}
 
-    m_row_sampled.assign(size_t(box.height()), 0);
+bool GlyphCovers::write(uint8_t* mask, int stride, Rect text)
+{
+    m_row_sampled.assign(size_t(text.height()), 0);
     for (Placed const& placed : m_placed)
         for (int r = 0; r < placed.at.height(); ++r)
-            m_row_sampled[size_t(placed.at.top - box.top + r)] |= placed.glyph->samples[size_t(r)];
+            m_row_sampled[size_t(placed.at.top - text.top + r)] |= placed.glyph->samples[size_t(r)];
 
-    for (int y = box.top; y < box.bottom; ++y)
-        std::memset(mask + size_t(y) * size_t(stride) + box.left, 0, size_t(box.width()));
+    for (int y = text.top; y < text.bottom; ++y)
+        std::memset(mask + size_t(y) * size_t(stride) + text.left, 0, size_t(text.width()));
     for (Placed const& placed : m_placed) {
         GlyphCover const& glyph = *placed.glyph;
         size_t const width = size_t(placed.at.width());
         for (int r = 0; r < placed.at.height(); ++r) {
-            std::vector<uint8_t> const& way = m_row_sampled[size_t(placed.at.top - box.top + r)] ? glyph.sampled
-                                                                                                 : glyph.alone;
+            std::vector<uint8_t> const& way = m_row_sampled[size_t(placed.at.top - text.top + r)] ? glyph.sampled
+                                                                                                  : glyph.alone;
             uint8_t const* from = way.data() + size_t(r) * width;
             uint8_t* to = mask + size_t(placed.at.top + r) * size_t(stride) + size_t(placed.at.left);
             for (size_t x = 0; x < width; ++x) {

@@ -40,6 +40,11 @@ public:
 
 private:
     GlyphCover const& cover(cairo_scaled_font_t* font, unsigned long index);
+    // Places the glyphs and answers the box of the text; empty when it cannot be put together.
+    base::Rect place(cairo_scaled_font_t* font, cairo_glyph_t const* glyphs, int count, base::Point origin);
+    // Writes the placed glyphs into the text's box of the mask, each row the text's way; false
+    // when two glyphs light one pixel.
+    bool write(uint8_t* mask, int stride, base::Rect text);
 
     struct Placed {
         GlyphCover const* glyph;
