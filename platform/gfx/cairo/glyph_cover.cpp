@@ -16,6 +16,8 @@ using base::Size;
 // A font shows few glyphs; a program that shows thousands starts again rather than grow.
 constexpr size_t kMostGlyphs = 1024;
 
+constexpr int kZigzagWidth = 8;   // pixels from the zigzag's left to its straight right side
+
 // The pixels cairo fills for the path that build(cr) makes, on a new A8 surface of the size.
 template<class Build>
 std::vector<uint8_t> Fill(Size size, Build const& build)
@@ -80,12 +82,12 @@ bool Straight(cairo_t* cr)
 void ZigzagPath(cairo_t* cr, double x, int top, int rows)
 {
     // Off the pixel grid, and leaning unevenly, so that no row's two coverages come out alike.
-    constexpr double kNear = 0.13, kFar = 2.71, kWidth = 8;
+    constexpr double kNear = 0.13, kFar = 2.71;
     cairo_move_to(cr, x + kNear, top);
     for (int r = 1; r <= rows; ++r)
         cairo_line_to(cr, x + (r % 2 ? kFar : kNear), top + r);
-    cairo_line_to(cr, x + kWidth, top + rows);
-    cairo_line_to(cr, x + kWidth, top);
+    cairo_line_to(cr, x + kZigzagWidth, top + rows);
+    cairo_line_to(cr, x + kZigzagWidth, top);
     cairo_close_path(cr);
 }
 
@@ -128,7 +130,8 @@ bool Outline(cairo_scaled_font_t* font, unsigned long index, double (&box)[4], b
 struct Beside {
     static constexpr int kMargin = 2;   // clear pixels around the box, to show that the glyph stays inside
     Size size;
-    int probe = 0;
+    int probe = 0;                        // the first of the columns read for the probe: the zigzag's and a margin
+    int probe_width = 0;                  // how many
     std::vector<uint8_t> alone;           // the glyph beside the zigzag
     std::vector<uint8_t> sampled;         // the glyph beside the triangles
     std::vector<uint8_t> probe_at_once;   // the zigzag alone
@@ -153,6 +156,7 @@ Beside CoverBeside(cairo_scaled_font_t* font, unsigned long index, Rect box)
     Beside beside;
     beside.size = {width + 22, rows + 2 * margin};
     beside.probe = int(zigzag) - 1;
+    beside.probe_width = kZigzagWidth + 3;
     beside.alone = Fill(beside.size, [&](cairo_t* cr) { glyph_path(cr); zigzag_path(cr); });
     beside.sampled = Fill(beside.size, [&](cairo_t* cr) { glyph_path(cr); sampling_path(cr); });
     beside.probe_at_once = Fill(beside.size, zigzag_path);
@@ -177,7 +181,7 @@ bool TakeRows(Beside const& beside, GlyphCover& glyph)
     glyph.sampled.resize(glyph.alone.size());
     glyph.samples.resize(size_t(rows));
     for (int r = 0; r < rows; ++r) {
-        size_t const probe = beside.pixel(beside.probe, margin + r), probe_width = 11;
+        size_t const probe = beside.pixel(beside.probe, margin + r), probe_width = size_t(beside.probe_width);
         if (RowsEqual(beside.probe_at_once, beside.probe_sampled, probe, probe_width))
             return false;   // the probe cannot tell this row's way
         if (RowsEqual(beside.alone, beside.probe_at_once, probe, probe_width))
