@@ -104,6 +104,17 @@ struct KeyEvent {
     uint32_t modifiers = 0;     // display::Modifier bits
 };
 
+// What a control tells its own listener happened to it, as it tells its parent window in a
+// WM_COMMAND, WM_HSCROLL or WM_VSCROLL: the notification code (EN_CHANGE, BN_CLICKED,
+// TB_THUMBTRACK...), the value it carries (a track bar's position; 0 for the others), and
+// whether a program's message to the control (WM_SETTEXT, EM_REPLACESEL, BM_CLICK) made it
+// rather than the user.
+struct ControlReport {
+    uint16_t code = 0;
+    int value = 0;
+    bool by_program = false;
+};
+
 // What a layer above listens to on a window it owns, as one object: set in one call, cleared
 // in one call (set_listener(nullptr)). A window has one listener at most.
 class WindowListener {
@@ -122,6 +133,8 @@ public:
     virtual bool paint(Window&, gfx::Dc&) { return false; }
     // Every message, before the window procedure; an answer ends it there.
     virtual std::optional<LRESULT> message(Window&, UINT, WPARAM, LPARAM) { return std::nullopt; }
+    // What happened to a control, after its parent window has had the same report.
+    virtual void report(Window&, ControlReport const&) {}
 
 protected:
     ~WindowListener() = default;
@@ -249,6 +262,9 @@ protected:
 
     // The paint step that WM_PAINT and WM_PRINTCLIENT share: the listener's, else on_paint.
     void paint_client(gfx::Dc& dc);
+
+    // A control's report to its own listener, if it has one and still lives (window.cpp).
+    void report(ControlReport const& r);
 
 private:
     void print_client(gfx::Dc& dc, LPARAM flags);    // WM_PRINTCLIENT's default
