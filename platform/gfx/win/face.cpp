@@ -22,22 +22,6 @@ namespace detail {
 
 namespace {
 
-// Selects a font into the scratch's device context for as long as it lives.
-class Selected {
-public:
-    Selected(HDC dc, HFONT font)
-        : m_dc(dc), m_previous(SelectObject(dc, font))
-    {
-    }
-    ~Selected() { SelectObject(m_dc, m_previous); }
-    Selected(Selected const&) = delete;
-    Selected& operator=(Selected const&) = delete;
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_previous;
-};
-
 LOGFONTA Describe(FontSpec const& font_spec, bool fallback)
 {
     LOGFONTA lf{};
