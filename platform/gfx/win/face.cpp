@@ -78,6 +78,7 @@ std::unique_ptr<Font::Face, Font::FaceDeleter> OpenFace(FontSpec const& font_spe
     TEXTMETRICA tm{};
     if (!GetTextMetricsA(dc, &tm))
         return nullptr;
+    face->glyph_indices = (tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
     metrics.ascent = tm.tmAscent;
     metrics.descent = tm.tmDescent;
     char name[LF_FACESIZE] = {};

@@ -10,6 +10,9 @@ namespace gfx {
 
 struct Font::Face {
     HFONT font = nullptr;
+    // An outline font names its glyphs by their indices; a bitmap font's glyphs are named by
+    // their characters, as it has no indices GDI can draw by.
+    bool glyph_indices = false;
     mutable detail::GlyphCache glyphs;   // its glyphs' coverage, kept as texts need them
 
     ~Face()

@@ -9,6 +9,7 @@
 #include "platform/gfx/win/face.h"
 #include "platform/gfx/win/scratch.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -19,14 +20,19 @@ namespace {
 
 // Where a glyph of the face can reach from its origin: its overhangs stay within a cell's height
 // of its advance, and its rows within the cell, anti-aliasing and emboldening included.
-Rect Reach(HDC dc, uint32_t index)
+Rect Reach(Font::Face const& face, HDC dc, uint32_t index)
 {
     TEXTMETRICA tm{};
     if (!GetTextMetricsA(dc, &tm))
         return {};
-    WORD glyph = WORD(index);
     SIZE advance{};
-    GetTextExtentPointI(dc, &glyph, 1, &advance);
+    if (face.glyph_indices) {
+        WORD glyph = WORD(index);
+        GetTextExtentPointI(dc, &glyph, 1, &advance);
+    } else {
+        char const character = char(index);
+        GetTextExtentPoint32A(dc, &character, 1, &advance);
+    }
     return {-tm.tmHeight, -tm.tmAscent - 2, advance.cx + tm.tmHeight, tm.tmDescent + 2};
 }
 
@@ -38,7 +44,7 @@ GlyphCoverage Draw(Font::Face const& face, uint32_t index, int top, int bottom)
     if (!dc)
         return {};
     Selected const hold(dc, face.font);
-    Rect box = Reach(dc, index);
+    Rect box = Reach(face, dc, index);
     box = box.intersect({box.left, top, box.right, bottom});
     if (box.empty() || !scratch.reserve(box.width(), box.height()))
         return {};
@@ -48,8 +54,13 @@ GlyphCoverage Draw(Font::Face const& face, uint32_t index, int top, int bottom)
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
     RECT const clip{0, 0, box.width(), box.height()};
-    WCHAR const glyph = WCHAR(index);
-    ExtTextOutW(dc, -box.left, -box.top, ETO_CLIPPED | ETO_GLYPH_INDEX, &clip, &glyph, 1, nullptr);
+    if (face.glyph_indices) {
+        WCHAR const glyph = WCHAR(index);
+        ExtTextOutW(dc, -box.left, -box.top, ETO_CLIPPED | ETO_GLYPH_INDEX, &clip, &glyph, 1, nullptr);
+    } else {
+        char const character = char(index);
+        ExtTextOutA(dc, -box.left, -box.top, ETO_CLIPPED, &clip, &character, 1, nullptr);
+    }
     GdiFlush();
     // White on black: the green channel is the coverage.
     return LitGlyph(box, scratch.row(0) + 1, 3, scratch.stride());
@@ -73,8 +84,11 @@ void LayOutText(Font::Face const& face, std::string_view text, uint8_t /*charset
     std::vector<WORD> indices(text.size());
     std::vector<INT> ends(text.size());
     SIZE size{};
-    if (GetGlyphIndicesA(dc, text.data(), count, indices.data(), 0) == GDI_ERROR ||
-        !GetTextExtentExPointA(dc, text.data(), count, 0, nullptr, ends.data(), &size))
+    if (!GetTextExtentExPointA(dc, text.data(), count, 0, nullptr, ends.data(), &size))
+        return;
+    if (!face.glyph_indices)
+        std::transform(text.begin(), text.end(), indices.begin(), [](char c) { return WORD(uint8_t(c)); });
+    else if (GetGlyphIndicesA(dc, text.data(), count, indices.data(), 0) == GDI_ERROR)
         return;
     for (int i = 0; i < count; ++i)
         out.push_back({indices[size_t(i)], i ? double(ends[size_t(i - 1)]) : 0.0, 0.0});
