@@ -24,7 +24,7 @@ program=$1
 probe=$2
 disc_check=$3
 case_name=$4
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 source "$(dirname "$0")/program_checks.sh"
 
 title="Chromoring v1.0 test"

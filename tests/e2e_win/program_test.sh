@@ -23,7 +23,7 @@ program=$2
 disc_check=$3
 box_text=$4
 case_name=$5
-source "$(dirname "$0")/../e2e/xvfb_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 source "$(dirname "$0")/../e2e/program_checks.sh"
 
 title="Chromoring v1.0 test"
