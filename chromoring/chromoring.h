@@ -7,6 +7,7 @@
 // SetUp and doBrightness, from the disc's hue and saturation worked out once in SetUp; a pick
 // puts the disc back under the old marker, draws the new one and paints.
 
+#include "chromoring/hue.h"
 #include "chromoring/marker.h"
 #include "chromoring/marker_spans.h"
 #include "chromoring/wheel.h"
@@ -145,10 +146,5 @@ private:
     KeptRings Rings;                   // likewise: a new wheel's rings are drawn anew
     std::vector<RowSpan> MarkerSpans;  // RebuildFrame's room for its work
 };
-
-// The hue of a point around the centre (R, R), as a pick takes it: counter-clockwise on screen,
-// 90 straight up, in 1..360 (straight right and the centre itself give 360). The arctangent is
-// taken in extended precision and rounded to even.
-int32_t HueAt(int32_t x, int32_t y, int32_t R);
 
 }
