@@ -72,6 +72,7 @@ void TKVChromoring::PickPalette(int32_t x, int32_t y, ui::Window* target)
     double const e = std::sqrt(double(ex * ex + ey * ey));
     if (e > R - 2)
         return;   // beyond the sectors: no colour, no event, no redraw
+    EnsurePalette();
     CurrentColor = PaletteBitmap->pixel(x, y);
     kv::Fire(onColor, kv::IntegerData(int32_t(CurrentColor)));
 
