@@ -139,6 +139,11 @@ check_brightness() {
 check_palette() {
     start_window
     click_client $((disc_x + 79)) $((disc_y + 76)) 3
+    expect_palette
+}
+
+# The palette on the screen after a right press at (79, 76) of the disc, and its black picked.
+expect_palette() {
     take_shot palette
     # Sectors of the three rings, away from their borders and from the marker.
     local p x y want

@@ -6,6 +6,8 @@
 #   brightness  the BrightnessBar one step down by keyboard before any pick: the disc darker,
 #               the read-outs picked again at (0, 0)
 #   palette     a right click at (79, 76) of the disc shows the palette of greys
+#   early-palette  the same right press, sent the moment the window maps (PRESS_AT_MAP), before
+#               the program has had time for more than its first frame: the palette all the same
 #   info        "/ih" shows the dialog box captioned "Kavlet Info" and no main window, and ends
 #               with 0 once the box is dismissed, by Return or by a click on OK
 #   close       a close request ends the process with code 0
@@ -18,12 +20,15 @@
 #               708 by 380, the disc the same wheel; the bar moves by keys, a click at either
 #               device pixel of a block picks the pixel that contains it
 # PROBE is the window system's test program, used to send the close request; DISC_CHECK judges
-# the disc's pixels against the wheel as it must look.
+# the disc's pixels against the wheel as it must look; PRESS_AT_MAP presses a button on a window
+# as it maps.
+#   program_test.sh PROGRAM PROBE DISC_CHECK CASE [PRESS_AT_MAP]
 set -uo pipefail
 program=$1
 probe=$2
 disc_check=$3
 case_name=$4
+press_at_map=${5:-}
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 # Device pixels per pixel of the form: 2 on the 192-dpi desktop, where the window system works
 # on a screen of half the size and every position is scaled.
@@ -182,11 +187,30 @@ check_no_font() {
     expect_no_main_window
 }
 
+# The right press comes from a helper that waits for the window's map and presses at once: no
+# time for the program to do more than present its first frame.
+check_early_palette() {
+    [ -x "$press_at_map" ] || fail "the case needs the press_at_map helper"
+    start_xvfb "${screen_w}x${screen_h}x24"
+    "$press_at_map" "$title" $((disc_x + 79)) $((disc_y + 76)) 3 >"$E2E_TMP/press" 2>"$E2E_TMP/press.err" &
+    local press_pid=$!
+    e2e_track_pid "$press_pid"
+    wait_for_line "$E2E_TMP/press" '^ready$' 10 || fail "the press_at_map helper did not start: $(cat "$E2E_TMP/press.err")"
+    "$program" >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
+    program_pid=$!
+    e2e_track_pid "$program_pid"
+    wait_for_exit "$press_pid" 20
+    [ "$E2E_RC" = 0 ] || fail "no right press at the map: $(cat "$E2E_TMP/press.err")"
+    wid=$(wait_for_window "$title" 20) || exit 1
+    expect_palette
+}
+
 case $case_name in
     window) check_window ;;
     pick|no-shm) check_pick ;;
     brightness) check_brightness ;;
     palette) check_palette ;;
+    early-palette) check_early_palette ;;
     info) check_info; check_info_by_key ;;
     close) check_close ;;
     alt-f4) check_alt_f4 ;;
