@@ -8,6 +8,7 @@
 #include "chromoring/palette.h"
 #include "chromoring/wheel.h"
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/application.h"
 #include "platform/ui/styles.h"
 
 #include <string>
@@ -49,8 +50,22 @@ void TKVChromoring::SetUp()
     Brightness = 255;
     Saturation = 128;
     WheelBitmap = RenderWheel(Control, WheelPixels, Diameter, Brightness);
-    RenderPalette(Control, *PaletteBitmap, Diameter, RingColor);
+    PaletteRing = gfx::ResolveColor(RingColor);
+    // The first frame shows the wheel: the palette waits until that frame is presented.
+    if (ui::Application* application = ui::Application::current())
+        application->after_present([this, control = Control] {
+            if (control)   // the component, which destroys its control, is still there
+                EnsurePalette();
+        });
     RebuildFrame(FrameDisc::Wheel, Radius(), Hue, Saturation);
+}
+
+void TKVChromoring::EnsurePalette()
+{
+    if (PaletteDrawn)
+        return;
+    RenderPalette(Control, *PaletteBitmap, Diameter, PaletteRing);
+    PaletteDrawn = true;
 }
 
 void TKVChromoring::PaintFrame(ui::Window&, gfx::Dc& dc)
@@ -100,6 +115,8 @@ void TKVChromoring::RebuildFrame(FrameDisc disc, int32_t R, int32_t hue, int32_t
                                .palette_marker = PaletteMarkerColor};
     if (Frame == wanted)
         return;   // a re-pick where the last pick was, as after a new brightness: nothing changes
+    if (disc == FrameDisc::Palette)
+        EnsurePalette();
     gfx::Bitmap const& source = disc == FrameDisc::Wheel ? *WheelBitmap : *PaletteBitmap;
     MarkerColours const colours{wanted.ring, wanted.marker, wanted.palette_marker};
     // The outline over this disc, kept when it was last drawn, is put back whole after the

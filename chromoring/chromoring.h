@@ -5,8 +5,11 @@
 // Three bitmaps of one size: WheelBitmap and PaletteBitmap hold the two discs, FrameBitmap what
 // the screen shows, a copy of one disc with the marker over it. The wheel raster runs only in
 // SetUp and doBrightness, from the disc's hue and saturation worked out once in SetUp; a pick
-// puts the disc back under the old marker, draws the new one and paints.
+// puts the disc back under the old marker, draws the new one and paints. The palette, unseen
+// until a right press, is drawn once the first frame is on the screen, before the loop waits
+// for the first input, or by the first use that finds it missing, whichever comes first.
 
+#include "chromoring/hue.h"
 #include "chromoring/marker.h"
 #include "chromoring/marker_spans.h"
 #include "chromoring/wheel.h"
@@ -104,6 +107,8 @@ private:
     };
 
     void Pick(int32_t x, int32_t y, ui::Window& sender);
+    // PaletteBitmap drawn as SetUp found the parent and the ring colour, if it is not yet.
+    void EnsurePalette();
     // FrameBitmap := the disc with the marker over it; nothing to do when it holds that already.
     void RebuildFrame(FrameDisc disc, int32_t R, int32_t hue, int32_t saturation);
     void ShowFrame(ui::Window* target);
@@ -140,15 +145,12 @@ private:
         size_t m_bytes = 0;
     };
 
+    bool PaletteDrawn = false;
+    COLORREF PaletteRing = 0;          // RingColor as SetUp found it, resolved: the palette keeps it
     FrameContents Frame;               // kept by RebuildFrame; a new WheelBitmap makes a Wheel frame Unknown
     KeptOutline Outline;               // likewise
     KeptRings Rings;                   // likewise: a new wheel's rings are drawn anew
     std::vector<RowSpan> MarkerSpans;  // RebuildFrame's room for its work
 };
-
-// The hue of a point around the centre (R, R), as a pick takes it: counter-clockwise on screen,
-// 90 straight up, in 1..360 (straight right and the centre itself give 360). The arctangent is
-// taken in extended precision and rounded to even.
-int32_t HueAt(int32_t x, int32_t y, int32_t R);
 
 }

@@ -179,7 +179,7 @@ void EditControl::select(int anchor, int caret)
     invalidate();
 }
 
-bool EditControl::replace_selection(std::string_view bytes, bool fit)
+bool EditControl::replace_selection(std::string_view bytes, bool fit, bool by_program)
 {
     std::string const& old = text();
     size_t const lo = size_t(std::min(m_anchor, m_caret));
@@ -219,15 +219,15 @@ bool EditControl::replace_selection(std::string_view bytes, bool fit)
     def_window_proc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(next.c_str()));
     m_anchor = m_caret = int(lo + count);
     scroll_to_caret();
-    changed();
+    changed(by_program);
     return true;
 }
 
-void EditControl::changed()
+void EditControl::changed(bool by_program)
 {
     invalidate();
-    notify_parent(EN_UPDATE);
-    notify_parent(EN_CHANGE);
+    notify(EN_UPDATE, by_program);
+    notify(EN_CHANGE, by_program);
 }
 
 void EditControl::copy()
@@ -322,7 +322,7 @@ LRESULT EditControl::wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam)
         m_anchor = m_caret = 0;
         m_scroll = 0;
         scroll_to_caret();
-        changed();
+        changed(true);
         return done;
     }
     case EM_GETSEL: {
@@ -344,7 +344,7 @@ LRESULT EditControl::wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam)
         return 0;
     }
     case EM_REPLACESEL:
-        replace_selection(lparam ? reinterpret_cast<char const*>(lparam) : "", true);
+        replace_selection(lparam ? reinterpret_cast<char const*>(lparam) : "", true, true);
         return 0;
     case EM_LIMITTEXT:
         m_limit = wparam == 0 || wparam > WPARAM(kMostCharacters) ? kMostCharacters : int(wparam);

@@ -105,6 +105,7 @@ void TrackBar::notify(uint16_t code)
     if (Window* p = parent())
         p->send(vertical() ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, thumb ? uint16_t(m_pos) : 0),
                 LParamFromWindow(this));
+    report({code, m_pos, false});
 }
 
 void TrackBar::step(uint16_t code)

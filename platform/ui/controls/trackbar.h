@@ -16,7 +16,8 @@
 // reaches it; the arrow keys move by a line, Page Up and Page Down by a page, Home and End to
 // the ends, the wheel a line a notch away from the user (TB_LINEUP) or toward (TB_LINEDOWN).
 // Every action ends with TB_ENDTRACK: at the release, at the key's release, after the wheel.
-// The position is kept within the range whatever sets it.
+// Each report goes after the parent to the bar's own listener too (WindowListener::report),
+// with the position as it is then. The position is kept within the range whatever sets it.
 
 #include "platform/ui/window.h"
 
