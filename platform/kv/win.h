@@ -9,6 +9,7 @@
 // component goes, unless the window is already gone (with its parent, or with the application).
 
 #include "platform/base/types.h"
+#include "platform/gfx/syscolor.h"
 #include "platform/kv/font.h"
 #include "platform/kv/runtime.h"
 #include "platform/ui/window.h"
@@ -20,10 +21,10 @@
 
 namespace kv {
 
-// Colour settings that name a system colour: high byte 0xFF, the index in the low byte.
-inline constexpr COLORREF clBtnFace = 0xFF00000F;
-inline constexpr COLORREF clWindow = 0xFF000005;
-inline constexpr COLORREF clWindowText = 0xFF000008;
+// Colour settings that name a system colour (gfx::SysColorValue).
+inline constexpr COLORREF clBtnFace = gfx::kSysBtnFace;
+inline constexpr COLORREF clWindow = gfx::kSysWindow;
+inline constexpr COLORREF clWindowText = gfx::kSysWindowText;
 
 // Border modes.
 inline constexpr int BorderMode3D = 0;        // sunken client edge, no one-pixel border

@@ -17,6 +17,7 @@
 #include "platform/base/types.h"
 #include "platform/display/display.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/syscolor.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/styles.h"
 
@@ -70,7 +71,7 @@ struct WindowClass {
     std::string name;                                  // compared without regard to case
     uint32_t style = 0;                                // CS_*
     std::function<std::unique_ptr<Window>()> factory;  // null: a plain Window
-    COLORREF background = 0xFF00000F;                  // button face; CLR_INVALID: erase nothing
+    COLORREF background = gfx::kSysBtnFace;            // CLR_INVALID: erase nothing
     Cursor cursor = Cursor::Arrow;
 
     template<class T>

@@ -3,6 +3,7 @@
 // draw text have in common.
 
 #include "platform/gfx/font.h"
+#include "platform/gfx/syscolor.h"
 #include "platform/ui/window.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ protected:
     void notify(uint16_t code, bool by_program);
 
 private:
-    COLORREF m_text_color = 0xFF000008;   // the system's window text colour
+    COLORREF m_text_color = gfx::kSysWindowText;
 };
 
 // The dotted rectangle that marks the focused control: every other pixel along the inside of r,

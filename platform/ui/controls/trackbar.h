@@ -5,8 +5,8 @@
 // colours; tick marks (TBS_AUTOTICKS: every TBM_SETTICFREQ positions, otherwise the two ends)
 // lie below or right of it, above or left with TBS_TOP/TBS_LEFT, on both sides with TBS_BOTH,
 // nowhere with TBS_NOTICKS. TBS_FIXEDLENGTH takes the thumb's length across the channel from
-// TBM_SETTHUMBLENGTH. With TBS_TRANSPARENTBKGND the parent paints the background through
-// WM_PRINTCLIENT. A dotted focus rectangle shows while the bar has the focus.
+// TBM_SETTHUMBLENGTH. With TBS_TRANSPARENTBKGND the parent paints the background, with
+// WM_ERASEBKGND and WM_PRINTCLIENT (PaintParentBackground, platform/ui/parent_background.h). A dotted focus rectangle shows while the bar has the focus.
 //
 // The bar takes the focus on a click (and by Tab with WS_TABSTOP) and reports to its parent with
 // WM_HSCROLL, or WM_VSCROLL when vertical: wParam MAKEWPARAM(code, position for TB_THUMBTRACK
