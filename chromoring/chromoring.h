@@ -95,14 +95,14 @@ private:
     // have changed instead of the whole disc.
     enum class FrameDisc : uint8_t { Unknown, Wheel, Palette };
     struct FrameContents {
-        FrameDisc disc = FrameDisc::Unknown;
+        FrameDisc Disc = FrameDisc::Unknown;
         int32_t R = 0;
-        int32_t hue = 0;
-        int32_t saturation = 0;
-        bool palette_mode = false;      // the marker's colours: the mode's, and the colours resolved
-        COLORREF ring = 0;
-        COLORREF marker = 0;
-        COLORREF palette_marker = 0;
+        int32_t Hue = 0;
+        int32_t Saturation = 0;
+        bool PaletteMode = false;       // the marker's colours: the mode's, and the colours resolved
+        COLORREF Ring = 0;
+        COLORREF Marker = 0;
+        COLORREF PaletteMarker = 0;
         friend bool operator==(FrameContents const&, FrameContents const&) = default;
     };
 
@@ -117,32 +117,32 @@ private:
     // The disc's outline as drawn over a disc in the ring colour: the same at every pick until
     // the disc or the colour changes.
     struct KeptOutline {
-        FrameDisc disc = FrameDisc::Unknown;
-        COLORREF ring = 0;
-        int32_t side = -1;
-        std::vector<RowSpan> spans;   // the same for every disc of the side
-        KeptPixels pixels;
+        FrameDisc Disc = FrameDisc::Unknown;
+        COLORREF Ring = 0;
+        int32_t Side = -1;
+        std::vector<RowSpan> Spans;   // the same for every disc of the side
+        KeptPixels Pixels;
     };
 
     // A saturation ring as drawn over a disc and its outline: a ring of one size and colour
     // always lands on the same pixels of them.
     struct KeptRing {
-        FrameDisc disc = FrameDisc::Unknown;
-        COLORREF outline = 0;
-        COLORREF colour = 0;
-        RingBox box{};
-        KeptPixels pixels;
+        FrameDisc Disc = FrameDisc::Unknown;
+        COLORREF Outline = 0;
+        COLORREF Colour = 0;
+        RingBox Box{};
+        KeptPixels Pixels;
     };
     // The rings of the sizes picked lately, oldest first, within a bound on their bytes.
     class KeptRings {
     public:
-        KeptPixels const* find(FrameDisc disc, COLORREF outline, COLORREF colour, RingBox box) const;
-        void add(KeptRing ring);
-        void forget(FrameDisc disc);
+        KeptPixels const* Find(FrameDisc disc, COLORREF outline, COLORREF colour, RingBox box) const;
+        void Add(KeptRing ring);
+        void Forget(FrameDisc disc);
 
     private:
-        std::vector<KeptRing> m_rings;
-        size_t m_bytes = 0;
+        std::vector<KeptRing> Entries;
+        size_t Bytes = 0;
     };
 
     bool PaletteDrawn = false;

@@ -1,12 +1,12 @@
 #include "platform/display/x11/x11_display.h"
 
 #include "platform/display/keys.h"
+#include "platform/display/x11/cursor_library.h"
 #include "platform/display/x11/density.h"
 #include "platform/display/x11/properties.h"
 
 #include <xcb/randr.h>
 #include <xcb/shm.h>
-#include <xcb/xcb_cursor.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -206,7 +206,7 @@ X11Display::~X11Display()
             xcb_free_cursor(c, cursor);
     }
     if (m_cursor_context)
-        xcb_cursor_context_free(m_cursor_context);
+        CursorContextFree(m_cursor_context);
     if (m_leader)
         xcb_destroy_window(c, m_leader);
     m_connection->flush();
@@ -640,15 +640,15 @@ void X11Display::apply_cursor(Window& w)
     if (!m_cursor_context_tried) {
         m_cursor_context_tried = true;
         // The theme, its size and the density come from the resource database and XCURSOR_*.
-        if (xcb_cursor_context_new(m_connection->get(), const_cast<xcb_screen_t*>(&m_connection->screen()),
-                                   &m_cursor_context) < 0)
+        if (CursorContextNew(m_connection->get(), const_cast<xcb_screen_t*>(&m_connection->screen()),
+                             &m_cursor_context) < 0)
             m_cursor_context = nullptr;
     }
     if (!m_cursor_context)
         return;
     size_t const slot = m_cursor == Cursor::IBeam ? 1 : 0;
     if (!m_cursors[slot])
-        m_cursors[slot] = xcb_cursor_load_cursor(m_cursor_context, slot == 1 ? "xterm" : "left_ptr");
+        m_cursors[slot] = CursorLoad(m_cursor_context, slot == 1 ? "xterm" : "left_ptr");
     xcb_change_window_attributes(m_connection->get(), w.xid, XCB_CW_CURSOR, &m_cursors[slot]);
     w.cursor_set = true;
     m_connection->flush();
