@@ -244,6 +244,21 @@ bool Connection::pending()
     return false;
 }
 
+EventPtr Connection::latest(EventPtr event, std::function<bool(xcb_generic_event_t const&)> const& same)
+{
+    while (EventPtr e = read_socket())
+        m_queue.push_back(std::move(e));
+    for (auto it = m_queue.begin(); it != m_queue.end();) {
+        if (!same(**it)) {
+            ++it;
+            continue;
+        }
+        event = std::move(*it);
+        it = m_queue.erase(it);
+    }
+    return event;
+}
+
 void Connection::push_front(EventPtr event)
 {
     m_queue.push_front(std::move(event));

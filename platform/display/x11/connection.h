@@ -57,6 +57,9 @@ public:
     // deadline_ms; the events consume does not take stay queued, in order, for next_event.
     // Answers false when the deadline passed with no event.
     bool read_until(uint32_t deadline_ms, std::function<bool(xcb_generic_event_t const&)> const& consume);
+    // Of event and every later one that same accepts, read or waiting in the socket, the last:
+    // the others are dropped, and every other event stays queued, in order.
+    EventPtr latest(EventPtr event, std::function<bool(xcb_generic_event_t const&)> const& same);
     // Gives back an event taken by poll_event, to be read again first.
     void push_front(EventPtr event);
     // Whether an event is queued or readable now.

@@ -571,6 +571,15 @@ void X11Display::configured(Window& w, xcb_configure_notify_event_t const& e)
     if (actual == w.actual)
         return;
     w.actual = actual;
+    bool const sent = e.response_type & 0x80;   // a client's word, not the server's resize
+    if (!m_window_manager && !sent && actual != w.device) {
+        // No window manager runs: another client resized the window, whose size is fixed. Its
+        // size is put back, once for the whole stream; the pixels wait for it.
+        uint32_t const size[] = {uint32_t(w.device.width), uint32_t(w.device.height)};
+        xcb_configure_window(m_connection->get(), w.xid, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        m_connection->flush();
+        return;
+    }
     // A window manager that makes the window larger than the form gets every pixel painted:
     // the form at its place and its background beyond.
     Size const needed{std::max(w.device.width, actual.width), std::max(w.device.height, actual.height)};
@@ -612,9 +621,17 @@ void X11Display::translate(EventPtr event)
         return;
     }
     case XCB_CONFIGURE_NOTIFY: {
-        auto const& configure = reinterpret_cast<xcb_configure_notify_event_t const&>(e);
-        if (Window* w = find(configure.window))
-            configured(*w, configure);
+        xcb_window_t const xid = reinterpret_cast<xcb_configure_notify_event_t const&>(e).window;
+        Window* w = find(xid);
+        if (!w)
+            return;
+        // Only the latest of a stream of configures matters: a storm of them from another
+        // client, or a window dragged across the screen, costs one.
+        EventPtr const last = m_connection->latest(std::move(event), [xid](xcb_generic_event_t const& next) {
+            return (next.response_type & 0x7f) == XCB_CONFIGURE_NOTIFY
+                && reinterpret_cast<xcb_configure_notify_event_t const&>(next).window == xid;
+        });
+        configured(*w, reinterpret_cast<xcb_configure_notify_event_t const&>(*last));
         return;
     }
     case XCB_MAP_NOTIFY:
