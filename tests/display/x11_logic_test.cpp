@@ -5,6 +5,7 @@
 #include "platform/display/x11/density.h"
 #include "platform/display/x11/icon_words.h"
 #include "platform/display/x11/keysyms.h"
+#include "platform/display/x11/pixel_format.h"
 #include "platform/display/x11/placement.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,40 @@ TEST(X11Placement, TheFrameStaysOnTheWorkArea)
     EXPECT_EQ(RequestCoordinate(40000), 32767);
     EXPECT_EQ(RequestCoordinate(-40000), -32768);
     EXPECT_EQ(RequestCoordinate(-5), -5);
+}
+
+// A 24-bit pixel in the bits of a 16-, 15- and 30-bit screen: fewer bits keep the top ones,
+// more spread the channel over their whole range; the bytes go least significant first.
+TEST(X11PixelFormat, TwentyFourBitPixelsInTheScreensOwnBits)
+{
+    struct Case {
+        char const* what;
+        uint32_t red, green, blue;
+        int bytes;
+        uint8_t r, g, b;
+        uint32_t pixel;
+    };
+    for (Case const& c : {Case{"5-6-5 white", 0xf800, 0x07e0, 0x001f, 2, 255, 255, 255, 0xffff},
+                          {"5-6-5 of 0x84, 0x82, 0x0f", 0xf800, 0x07e0, 0x001f, 2, 0x84, 0x82, 0x0f, 0x8401},
+                          {"5-5-5 pure green", 0x7c00, 0x03e0, 0x001f, 2, 0, 255, 0, 0x03e0},
+                          {"10 a channel, white", 0x3ff00000, 0xffc00, 0x3ff, 4, 255, 255, 255, 0x3fffffff},
+                          {"10 a channel, 0x80 0x01 0xfe", 0x3ff00000, 0xffc00, 0x3ff, 4, 0x80, 0x01, 0xfe,
+                           0x202u << 20 | 0x004u << 10 | 0x3fbu}}) {
+        ASSERT_TRUE(PixelConverter::Converts(c.red, c.green, c.blue)) << c.what;
+        PixelConverter const convert(c.red, c.green, c.blue, c.bytes);
+        EXPECT_EQ(convert.pixel(c.r, c.g, c.b), c.pixel) << c.what;
+        uint8_t const from[8] = {c.b, c.g, c.r, 0, 0, 0, 0, 0};
+        uint8_t to[8] = {};
+        convert.convert_row(from, to, 2);
+        uint32_t got = 0;
+        for (int i = c.bytes - 1; i >= 0; --i)
+            got = got << 8 | to[i];
+        EXPECT_EQ(got, c.pixel) << c.what << " in a row";
+        EXPECT_EQ(to[c.bytes], 0) << c.what << ": the black pixel beside it";
+    }
+    EXPECT_FALSE(PixelConverter::Converts(0xf0f0, 0x0f00, 0x000f)) << "a mask with a gap";
+    EXPECT_FALSE(PixelConverter::Converts(0xff00, 0x0ff0, 0x000f)) << "masks that overlap";
+    EXPECT_FALSE(PixelConverter::Converts(0, 0, 0)) << "no masks, as a PseudoColor visual has";
 }
 
 TEST(X11Keys, SymbolsBecomeTheWindowSystemsVirtualKeys)

@@ -239,7 +239,18 @@ Image ReadPpm(char const* path)
     std::string magic;
     int maxval = 0;
     Image image;
-    in >> magic >> image.width >> image.height >> maxval;
+    // The header's fields, past the comments a converter may put between them.
+    auto field = [&in]() {
+        while (in >> std::ws && in.peek() == '#')
+            in.ignore(1 << 20, '\n');
+        std::string token;
+        in >> token;
+        return token;
+    };
+    magic = field();
+    image.width = std::atoi(field().c_str());
+    image.height = std::atoi(field().c_str());
+    maxval = std::atoi(field().c_str());
     in.get();
     if (!in || magic != "P6" || maxval <= 0 || maxval > 65535)
         Die(std::string("not a binary PPM: ") + path);
