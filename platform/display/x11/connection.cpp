@@ -248,14 +248,16 @@ EventPtr Connection::latest(EventPtr event, std::function<bool(xcb_generic_event
 {
     while (EventPtr e = read_socket())
         m_queue.push_back(std::move(e));
-    for (auto it = m_queue.begin(); it != m_queue.end();) {
-        if (!same(**it)) {
-            ++it;
-            continue;
-        }
-        event = std::move(*it);
-        it = m_queue.erase(it);
+    // One pass that keeps the others in order: erasing each from the middle would cost the
+    // whole queue every time, a storm's square.
+    std::deque<EventPtr> others;
+    for (EventPtr& e : m_queue) {
+        if (same(*e))
+            event = std::move(e);
+        else
+            others.push_back(std::move(e));
     }
+    m_queue = std::move(others);
     return event;
 }
 
