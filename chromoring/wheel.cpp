@@ -52,21 +52,33 @@ void WheelTable::fit(int32_t side)
             folded[size_t(a) * size_t(r + 1) + size_t(b)] = {
                 int16_t(OctantDegrees(uint64_t(a), uint64_t(b))),
                 uint8_t(base::Round(std::sqrt(double(a * a + b * b)) * 255 / r))};
+    // A row's disc pixels are the one stretch |dx| <= w with dx * dx <= r2 - dy * dy.
+    std::vector<int> half_width(size_t(side), -1);
+    size_t pixels = 0;
+    for (int y = 0; y <= 2 * r; ++y) {
+        int const room = r2 - (y - r) * (y - r);
+        int w = int(std::sqrt(double(room)));
+        while ((w + 1) * (w + 1) <= room)
+            ++w;
+        while (w * w > room)
+            --w;
+        half_width[size_t(y)] = w;
+        pixels += size_t(2 * w + 1);
+    }
+    m_saturation.reserve(pixels);
+    m_fraction.reserve(pixels);
     for (int y = 0; y < side; ++y) {
         int const dy = y - r;
         Row& row = m_rows[size_t(y)];
         row.first = uint32_t(m_saturation.size());
         row.first_run = uint32_t(m_runs.size());
-        bool inside = false;
-        for (int x = 0; x < side; ++x) {
-            int const dx = x - r;
-            int const d = dx * dx + dy * dy;
-            if (d > r2)
-                continue;   // the disc's pixels in a row are one stretch: outside it only before or after
-            if (!inside)
-                row.left = x;
-            inside = true;
-            int const ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+        int const w = half_width[size_t(y)];
+        if (w < 0)
+            continue;   // below the disc (an even side's last row)
+        row.left = r - w;
+        int const ay = dy < 0 ? -dy : dy;
+        for (int dx = -w; dx <= w; ++dx) {
+            int const ax = dx < 0 ? -dx : dx;
             Folded const f = folded[ax > ay ? size_t(ax) * size_t(r + 1) + size_t(ay) : size_t(ay) * size_t(r + 1) + size_t(ax)];
             add(row, f.degrees == kUndecided ? HueOf(dx, dy) : UnfoldHue(dx, dy, f.degrees), f.saturation);
         }
