@@ -23,19 +23,12 @@ void WheelTable::fit(int32_t side)
     if (side <= 0)
         return;
     int const r = (side - 1) / 2;
-    auto add = [&](Row& row, int32_t hue, int32_t saturation) {
-        int32_t const h = hue == 360 ? 0 : hue;
-        uint32_t const sextant = uint32_t(h / 60);
-        if (row.runs == 0 || m_runs.back().sextant != sextant) {
-            m_runs.push_back({0, sextant});
-            ++row.runs;
-        }
-        ++m_runs.back().length;
-        m_saturation.push_back(uint8_t(saturation));
-        m_fraction.push_back(uint8_t(h % 60));
-    };
     if (r == 0) {
-        add(m_rows[0], 360, 0);   // only the centre, with no distance to scale
+        // Only the centre, with no distance to scale: saturation 0 in a run of its own.
+        m_rows[0].runs = 1;
+        m_runs.push_back({1, 0});
+        m_saturation.push_back(0);
+        m_fraction.push_back(0);
         return;
     }
     int const r2 = r * r;
@@ -65,27 +58,38 @@ void WheelTable::fit(int32_t side)
         half_width[size_t(y)] = w;
         pixels += size_t(2 * w + 1);
     }
-    m_saturation.reserve(pixels);
-    m_fraction.reserve(pixels);
+    m_saturation.resize(pixels);
+    m_fraction.resize(pixels);
+    // Each of the six rays where a sextant starts crosses a row once at most.
+    m_runs.reserve(size_t(side) * 8);
+    size_t at = 0;
     for (int y = 0; y < side; ++y) {
         int const dy = y - r;
         Row& row = m_rows[size_t(y)];
-        row.first = uint32_t(m_saturation.size());
+        row.first = uint32_t(at);
         row.first_run = uint32_t(m_runs.size());
         int const w = half_width[size_t(y)];
         if (w < 0)
             continue;   // below the disc (an even side's last row)
         row.left = r - w;
         int const ay = dy < 0 ? -dy : dy;
-        for (int dx = -w; dx <= w; ++dx) {
+        Run* run = nullptr;
+        for (int dx = -w; dx <= w; ++dx, ++at) {
             int const ax = dx < 0 ? -dx : dx;
             Folded const f = folded[ax > ay ? size_t(ax) * size_t(r + 1) + size_t(ay) : size_t(ay) * size_t(r + 1) + size_t(ax)];
-            add(row, f.degrees == kUndecided ? HueOf(dx, dy) : UnfoldHue(dx, dy, f.degrees), f.saturation);
+            int32_t const hue = f.degrees == kUndecided ? HueOf(dx, dy) : UnfoldHue(dx, dy, f.degrees);
+            uint32_t const h = hue == 360 ? 0 : uint32_t(hue);
+            uint32_t const sextant = h / 60;
+            if (!run || run->sextant != sextant) {
+                run = &m_runs.emplace_back(Run{0, sextant});
+                ++row.runs;
+            }
+            ++run->length;
+            m_saturation[at] = f.saturation;
+            m_fraction[at] = uint8_t(h - sextant * 60);
         }
     }
     m_runs.shrink_to_fit();
-    m_saturation.shrink_to_fit();
-    m_fraction.shrink_to_fit();
 }
 
 namespace {
