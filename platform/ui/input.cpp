@@ -227,6 +227,10 @@ bool contains(Window const* ancestor, Window const* w)
 void handle_display_event(Event const& e)
 {
     Application::Impl& a = app();
+    if (e.kind == Event::Kind::Accessibility) {
+        a.display->serve_accessibility();   // aimed at no window: the requests name their own
+        return;
+    }
     Window* const shown = shown_in(a, e.window);
     if (!shown)
         return;   // a window closed while its input was on the way
@@ -281,6 +285,8 @@ void handle_display_event(Event const& e)
                 SetFocus(restore);
             a.focus_to_restore = nullptr;
         }
+        break;
+    case Event::Kind::Accessibility:
         break;
     }
 }
