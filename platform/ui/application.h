@@ -11,6 +11,9 @@
 // One round of the loop handles every pending message (the posted queue, the display's
 // events, due timers), paints every invalid window, presents what changed and runs the idle
 // step. run() blocks while nothing is pending: no polling, no wake-up without a cause.
+//
+// Each section below names the file that defines it, in platform/ui; the display's windows
+// follow the top-level windows in display_mirror.cpp.
 
 #include "platform/display/display.h"
 #include "platform/ui/window.h"
@@ -27,6 +30,7 @@ inline constexpr int kDefaultCodePage = 1252;
 
 class Application {
 public:
+    // The application and what it holds (application.cpp).
     explicit Application(std::unique_ptr<display::Display> display);
     ~Application();                            // destroys every window that is left
     Application(Application const&) = delete;
@@ -49,7 +53,7 @@ public:
     Window* main_window() const;
     void set_main_window(Window* window);
 
-    // Runs until the application terminates; answers the exit code.
+    // The loop (loop.cpp). Runs until the application terminates; answers the exit code.
     int run();
     // Runs the loop until window is destroyed (answers true) or the application terminates
     // (false). Meanwhile its owner takes no input: a modal box.
@@ -77,20 +81,21 @@ private:
     std::unique_ptr<Impl> m;
 };
 
-// Ends the loop, as terminate() does.
+// Ends the loop, as terminate() does (loop.cpp).
 void PostQuitMessage(int exit_code);
 
-// Screen size, frame and double-click metrics. The screen size needs an application;
+// Screen size, frame and double-click metrics (system_metrics.cpp). The screen size needs an application;
 // without one it answers 0.
 int GetSystemMetrics(int index);
 uint32_t GetDoubleClickTime();
 
-// A modal box with a caption, a text and an OK button. The texts are bytes in the application's
-// code page: a display with a box of its own gets them as they are; on any other the window
-// system shows its own box (platform/ui/message_box.h). Answers IDOK, or 0 without an application.
+// A modal box (message_box.cpp) with a caption, a text and an OK button. The texts are bytes in
+// the application's code page: a display with a box of its own gets them as they are; on any
+// other the window system shows its own box (platform/ui/message_box.h). Answers IDOK, or 0
+// without an application.
 int MessageBoxA(Window* owner, char const* text, char const* caption, UINT type);
 
-// The display's clipboard, as UTF-8.
+// The display's clipboard, as UTF-8 (application.cpp).
 void SetClipboardText(std::string const& utf8);
 std::string GetClipboardText();
 

@@ -216,13 +216,47 @@ void text(Application::Impl& a, Window& top, Event const& e)
 
 }
 
-bool contains(Window const* ancestor, Window const* w)
+void Window::mouse_input(MouseEvent const& e)
 {
-    for (; w; w = state(*w).parent ? state(*w).parent : state(*w).owner)
-        if (w == ancestor)
-            return true;
-    return false;
+    if (m->destroyed)
+        return;
+    on_mouse(e);
+    WindowListener* const l = m->destroyed ? nullptr : m->listener;
+    if (!l)
+        return;
+    switch (e.action) {
+    case MouseAction::Down: l->mouse_down(*this, e); break;
+    case MouseAction::Up: l->mouse_up(*this, e); break;
+    case MouseAction::Move: l->mouse_move(*this, e); break;
+    case MouseAction::DoubleClick: l->double_click(*this, e); break;
+    case MouseAction::Wheel: l->mouse_wheel(*this, e); break;
+    }
 }
+
+void Window::key_input(KeyEvent const& e)
+{
+    if (m->destroyed)
+        return;
+    if (m->listener)
+        m->listener->key(*this, e);
+    if (m->destroyed)
+        return;
+    on_key(e);
+    // Alt+F4 asks the top-level window to close.
+    if (e.down && e.vk == VK_F4 && (e.modifiers & display::ModAlt) && !m->destroyed)
+        top_level()->send(WM_SYSCOMMAND, SC_CLOSE);
+}
+
+void Window::char_input(uint32_t code_point)
+{
+    if (m->destroyed)
+        return;
+    if (m->listener)
+        m->listener->character(*this, code_point);
+    if (!m->destroyed)
+        on_char(code_point);
+}
+
 
 void handle_display_event(Event const& e)
 {
@@ -290,78 +324,5 @@ void handle_display_event(Event const& e)
         break;
     }
 }
-
-Window* SetFocus(Window* w)
-{
-    Application::Impl& a = app();
-    Window* const old = a.focus;
-    if (w == old)
-        return old;
-    if (w && (!IsWindow(w) || !w->enabled() || !w->is_visible()))
-        return old;
-    a.focus = w;
-    if (IsWindow(old))
-        old->send(WM_KILLFOCUS, reinterpret_cast<WPARAM>(w));
-    if (w && a.focus == w)
-        w->send(WM_SETFOCUS, reinterpret_cast<WPARAM>(old));
-    return old;
-}
-
-Window* GetFocus()
-{
-    Application::Impl* a = app_or_null();
-    return a ? a->focus.get() : nullptr;
-}
-
-Window* SetCapture(Window* w)
-{
-    Application::Impl& a = app();
-    Window* const old = a.capture;
-    if (w && !IsWindow(w))
-        return old;
-    a.capture = w;
-    if (IsWindow(old) && old != w)
-        old->send(WM_CAPTURECHANGED, 0, LParamFromWindow(w));
-    return old;
-}
-
-bool ReleaseCapture()
-{
-    Application::Impl* a = app_or_null();
-    if (!a)
-        return false;
-    Window* const old = a->capture;
-    a->capture = nullptr;
-    if (IsWindow(old))
-        old->send(WM_CAPTURECHANGED, 0, 0);
-    return true;
-}
-
-Window* GetCapture()
-{
-    Application::Impl* a = app_or_null();
-    return a ? a->capture.get() : nullptr;
-}
-
-int16_t GetKeyState(int vk)
-{
-    Application::Impl* a = app_or_null();
-    if (!a)
-        return 0;
-    MouseState const& m = a->mouse;
-    bool held = false;
-    switch (UINT(vk)) {
-    case VK_SHIFT: held = m.modifiers & display::ModShift; break;
-    case VK_CONTROL: held = m.modifiers & display::ModCtrl; break;
-    case VK_MENU: held = m.modifiers & display::ModAlt; break;
-    case VK_LBUTTON: held = m.buttons & MK_LBUTTON; break;
-    case VK_RBUTTON: held = m.buttons & MK_RBUTTON; break;
-    case VK_MBUTTON: held = m.buttons & MK_MBUTTON; break;
-    default: break;
-    }
-    return held ? int16_t(-32768) : int16_t(0);
-}
-
-uint32_t GetDoubleClickTime() { return kDoubleClickTime; }
 
 }

@@ -7,17 +7,18 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
 
 inline constexpr int kDoubleClickTime = 500;
 inline constexpr int kDoubleClickWidth = 4;    // the double-click rectangle, centred on the first press
-inline constexpr int kCaptionHeight = 19;
+inline constexpr int kCaptionHeight = 19;      // the caption's bar and the one-pixel line under it
 inline constexpr int kDialogFrame = 3;
 inline constexpr int kSizingFrame = 4;
 
-// A set of non-overlapping rectangles.
+// A set of non-overlapping rectangles (region.cpp).
 class Region {
 public:
     Region() = default;
@@ -48,7 +49,7 @@ inline Rect united(Rect a, Rect b)
             a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
 }
 
-// Whether w is ancestor itself or lies inside it (children and owned windows).
+// Whether w is ancestor itself or lies inside it (children and owned windows; tree.cpp).
 bool contains(Window const* ancestor, Window const* w);
 
 struct WindowState {
@@ -169,24 +170,37 @@ struct Application::Impl {
 Application::Impl& app();
 Application::Impl* app_or_null();
 
+// The tree and geometry (tree.cpp).
+// After a change of position, size, frame or visibility: what the window covered (the old
+// surface rectangle) and covers now is painted again.
+void reshape(Window& w, Rect old_surface_rect);
+Rect surface_rect(Window const& w);                         // the window rectangle in top-level client coordinates
+Rect surface_client(Window const& w);                       // the client rectangle in top-level client coordinates
+
+// The frame (frame.cpp).
+void draw_frame(Window& w, gfx::Dc& dc);                    // dc's origin: the window's top-left
+
 // Painting (paint.cpp).
 // Marks the area (in w's client coordinates) for painting, with the children under it unless
 // w clips them; uncovering (a window moved, shown, hidden) reaches the children in any case.
 void invalidate_area(Window& w, Rect client, bool uncover);
 // One paint for each invalid window of top's tree; answers whether there was any.
 bool paint_tree(Window& top);
-Rect surface_rect(Window const& w);                         // the window rectangle in top-level client coordinates
-Rect surface_client(Window const& w);                       // the client rectangle in top-level client coordinates
-void draw_frame(Window& w, gfx::Dc& dc);                    // dc's origin: the window's top-left
 
 // Input (input.cpp).
 void handle_display_event(display::Event const& event);
 
-// The window table (window.cpp): frees the windows destroyed in the round that ends, unless a
-// paint is under way (a round run from inside a paint): then at the end of a later round.
+// The window table (window_table.cpp): frees the windows destroyed in the round that ends,
+// unless a paint is under way (a round run from inside a paint): then at the end of a later round.
 void free_destroyed_windows(Application::Impl& a);
 
-// The display's windows follow the top-level windows (application.cpp).
+// Timers (timers.cpp).
+// Sends WM_TIMER for each timer that is due and sets it due again; answers whether any was.
+bool fire_due_timers(Application::Impl& a);
+// How long until the next timer is due (0: one is now), or nothing without timers.
+std::optional<uint32_t> next_timer_wait(Application::Impl const& a);
+
+// The top-level mirror: the display's windows follow the top-level windows (display_mirror.cpp).
 // Opens, re-specifies or closes the display's window of the top-level window top as it is now.
 void sync_display(Window& top);
 // Closes the display's window of top, if it has one.

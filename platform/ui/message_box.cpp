@@ -132,4 +132,19 @@ int ShowMessageBox(Window* owner, std::string_view text, std::string_view captio
     return answer;
 }
 
+int MessageBoxA(Window* owner, char const* text, char const* caption, UINT type)
+{
+    Application::Impl* a = app_or_null();
+    if (!a)
+        return 0;
+    // The window system's own caption for a box without one.
+    std::string_view const caption_bytes = caption ? caption : "Error";
+    std::string_view const text_bytes = text ? text : "";
+    Window* const top = IsWindow(owner) ? owner->top_level() : nullptr;
+    display::WindowId const owner_id = top ? state(*top).display_id : display::NoWindow;
+    if (a->display->native_message_box(owner_id, caption_bytes, text_bytes, a->code_page))
+        return IDOK;
+    return ShowMessageBox(top, text_bytes, caption_bytes, type);
+}
+
 }

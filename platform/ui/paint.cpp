@@ -8,86 +8,24 @@
 
 namespace ui {
 
-void Region::add(Rect r)
-{
-    if (!r.empty())
-        m_rects.push_back(r);
-}
+void Window::invalidate() { invalidate(client_rect()); }
+void Window::invalidate(Rect rect) { invalidate_area(*this, rect, false); }
+bool Window::needs_paint() const { return !m->invalid.empty() || m->frame_dirty; }
 
-void Region::cover(Rect r)
+gfx::Dc Window::dc()
 {
-    if (r.empty())
-        return;
-    for (size_t i = 0; i < m_rects.size();) {
-        if (m_rects[i].intersect(r).empty()) {
-            ++i;
-            continue;
-        }
-        r = united(r, m_rects[i]);
-        m_rects.erase(m_rects.begin() + std::ptrdiff_t(i));
-        i = 0;   // the grown rectangle may now overlap one already passed
+    Window* top = top_level();
+    WindowState& t = state(*top);
+    Point const origin = client_to_top_level({0, 0});
+    Rect clip;
+    if (is_visible()) {
+        clip = surface_client(*this);
+        for (Window* p = m->parent; p; p = state(*p).parent)
+            clip = clip.intersect(surface_client(*p));
+        clip = clip.intersect(t.surface.bounds());
     }
-    m_rects.push_back(r);
-    if (m_rects.size() > kMostRects)
-        m_rects = {bounds()};
-}
-
-void Region::subtract(Rect s)
-{
-    std::vector<Rect> out;
-    for (Rect const r : m_rects) {
-        Rect const cut = r.intersect(s);
-        if (cut.empty()) {
-            out.push_back(r);
-            continue;
-        }
-        // What is left around the cut: a band above, a band below, and the two sides between.
-        Rect const pieces[] = {
-            {r.left, r.top, r.right, cut.top},
-            {r.left, cut.bottom, r.right, r.bottom},
-            {r.left, cut.top, cut.left, cut.bottom},
-            {cut.right, cut.top, r.right, cut.bottom},
-        };
-        for (Rect const p : pieces)
-            if (!p.empty())
-                out.push_back(p);
-    }
-    m_rects = std::move(out);
-}
-
-void Region::intersect(Rect s)
-{
-    std::vector<Rect> out;
-    for (Rect const r : m_rects)
-        if (Rect const i = r.intersect(s); !i.empty())
-            out.push_back(i);
-    m_rects = std::move(out);
-}
-
-Rect Region::bounds() const
-{
-    Rect b;
-    for (Rect const r : m_rects)
-        b = united(b, r);
-    return b;
-}
-
-Rect surface_rect(Window const& w)
-{
-    WindowState const& s = state(w);
-    if (!s.parent) {
-        Rect const c = w.client_in_window();
-        return {-c.left, -c.top, s.rect.width() - c.left, s.rect.height() - c.top};
-    }
-    Point const o = s.parent->client_to_top_level({0, 0});
-    return s.rect.offset(o.x, o.y);
-}
-
-Rect surface_client(Window const& w)
-{
-    Point const o = w.client_to_top_level({0, 0});
-    Size const size = w.client_size();
-    return Rect::from_size(o.x, o.y, size.width, size.height);
+    t.surface_dirty.cover(clip);
+    return gfx::Dc(t.surface, origin, clip);
 }
 
 namespace {

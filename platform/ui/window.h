@@ -8,6 +8,8 @@
 //
 // Windows are made by CreateWindowEx from a registered class, and need a live ui::Application.
 //
+// Each section below names the file that defines it, in platform/ui.
+//
 // Whether a window still exists is answered one way: a WindowRef. Anything that holds on to a
 // window beyond the call it was handed in (the focus, the capture, a timer, a component's
 // control) holds a WindowRef, which reads null from the moment the window is destroyed.
@@ -45,7 +47,7 @@ struct WindowState;
 // A weak reference to a window: the window's slot in the application's window table and the
 // generation of the window in it. It answers the window while that lives, and null once it is
 // destroyed (its slot's generation has moved on) or its application is gone. It converts to and
-// from the window pointer, so it reads like the pointer it stands for.
+// from the window pointer, so it reads like the pointer it stands for (window_table.cpp).
 class WindowRef {
 public:
     WindowRef() = default;
@@ -80,6 +82,7 @@ struct WindowClass {
 
 // Registers a class by name; a second registration under the same name replaces the first.
 // Answers true for a new name. "window" (a plain window, for forms and tests) is always there.
+// (registry.cpp)
 bool RegisterClass(WindowClass cls);
 WindowClass const* FindClass(std::string_view name);
 
@@ -131,7 +134,7 @@ public:
     Window(Window const&) = delete;
     Window& operator=(Window const&) = delete;
 
-    // Identity and the tree.
+    // Identity and the tree (tree.cpp).
     std::string const& class_name() const;
     int id() const;
     Window* parent() const;                    // a child's parent; null for a top-level window
@@ -141,14 +144,14 @@ public:
     std::vector<Window*> children() const;     // from the top of the z-order: creation order
     void destroy();                            // same as DestroyWindow(this)
 
-    // Styles; a change of frame bits recomputes the client area and redraws.
+    // Styles; a change of frame bits recomputes the client area and redraws (window.cpp).
     uint32_t style() const;
     uint32_t ex_style() const;
     void set_style(uint32_t style);
     void set_ex_style(uint32_t ex_style);
 
-    // Geometry. The window rectangle is in the parent's client coordinates (on the screen
-    // for a top-level window); the client rectangle always starts at (0, 0).
+    // Geometry (tree.cpp). The window rectangle is in the parent's client coordinates (on the
+    // screen for a top-level window); the client rectangle always starts at (0, 0).
     Rect window_rect() const;
     Rect client_rect() const;
     Size client_size() const;
@@ -157,6 +160,7 @@ public:
     void move(int x, int y, int width, int height) { set_window_pos(Rect::from_size(x, y, width, height)); }
     Point client_to_top_level(Point p) const;  // into the top-level window's client coordinates
 
+    // The window's attributes, from here to the keyboard navigation (window.cpp).
     // Text, as bytes in the program's ANSI code page.
     std::string const& text() const;
     void set_text(std::string_view text);      // through WM_SETTEXT
@@ -189,8 +193,8 @@ public:
     bool keyboard_navigation() const;
     void set_keyboard_navigation(bool on);
 
-    // Painting. An invalid window gets one WM_ERASEBKGND and one WM_PAINT after the pending
-    // input; rectangles are in client coordinates.
+    // Painting (paint.cpp). An invalid window gets one WM_ERASEBKGND and one WM_PAINT after the
+    // pending input; rectangles are in client coordinates.
     void invalidate();
     void invalidate(Rect rect);
     bool needs_paint() const;
@@ -199,29 +203,31 @@ public:
     // of the client inside every parent. It reaches the screen at the next presentation.
     gfx::Dc dc();
 
-    // Messages. The listener sees each first and may answer in the window procedure's place.
+    // Messages (messaging.cpp). The listener sees each first and may answer in the window
+    // procedure's place.
     LRESULT send(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0);
     void post(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0);
 
-    // Input, as the window system hands it to the window it aims at: typed calls, no messages.
+    // Input (input.cpp), as the window system hands it to the window it aims at: typed calls, no messages.
     // The window's own handling (on_mouse, on_key, on_char) and its listener's, in the order
     // WindowListener gives.
     void mouse_input(MouseEvent const& e);
     void key_input(KeyEvent const& e);
     void char_input(uint32_t code_point);
 
-    WindowListener* listener() const;
+    WindowListener* listener() const;          // (window.cpp)
     void set_listener(WindowListener* listener);   // not owned; null: none
 
-    bool has_focus() const;
+    bool has_focus() const;                    // (input_state.cpp)
     void focus();                              // same as SetFocus(this)
 
-    // What the window system asks of a window's class.
+    // What the window system asks of a window's class (window.cpp).
     virtual bool wants_focus() const;          // takes the focus on a click; default: WS_TABSTOP
     virtual bool wants_double_clicks() const;  // default: the class has CS_DBLCLKS
     virtual bool transparent_to_mouse() const; // the mouse passes to what lies below; default: false
 
 protected:
+    // The window procedure and the default handlers (wndproc.cpp; on_nc_paint in frame.cpp).
     // The window procedure; the default hands everything to def_window_proc.
     virtual LRESULT wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam);
     // The default handling: decodes the message into the typed handlers below.
@@ -251,7 +257,7 @@ private:
     std::unique_ptr<WindowState> m;
 };
 
-// Creation and destruction. CreateWindowEx throws WindowError for an unregistered class or
+// Creation and destruction (window_table.cpp). CreateWindowEx throws WindowError for an unregistered class or
 // without an application, and answers null when WM_CREATE answers -1.
 // A parent that is a top-level window and a style without WS_CHILD make an owned top-level window.
 Window* CreateWindowEx(uint32_t ex_style, std::string_view class_name, std::string_view text, uint32_t style,
@@ -262,7 +268,7 @@ Window* CreateWindowEx(uint32_t ex_style, std::string_view class_name, std::stri
 void DestroyWindow(Window* window);
 bool IsWindow(Window const* window);  // a window of this round's that has not been destroyed
 
-// The non-client frame that styles give, as the widths on each side.
+// The non-client frame that styles give, as the widths on each side (frame.cpp).
 struct FrameInsets {
     int left = 0;
     int top = 0;
@@ -272,10 +278,11 @@ struct FrameInsets {
 FrameInsets GetFrameInsets(uint32_t style, uint32_t ex_style);
 Rect AdjustWindowRectEx(Rect client, uint32_t style, uint32_t ex_style);
 
+// Sending and posting (messaging.cpp).
 LRESULT SendMessageA(Window* window, UINT msg, WPARAM wparam, LPARAM lparam);
 bool PostMessageA(Window* window, UINT msg, WPARAM wparam, LPARAM lparam);
 
-// A name's message number, the same for the same name (without regard to case), 0xC000..0xFFFF.
+// A name's message number (registry.cpp), the same for the same name (without regard to case), 0xC000..0xFFFF.
 UINT RegisterWindowMessage(std::string_view name);
 
 // Device contexts and windows travel in message parameters as plain pointers.
@@ -284,7 +291,7 @@ inline gfx::Dc* DcFromWParam(WPARAM wparam) { return reinterpret_cast<gfx::Dc*>(
 inline LPARAM LParamFromWindow(Window* window) { return reinterpret_cast<LPARAM>(window); }
 inline Window* WindowFromLParam(LPARAM lparam) { return reinterpret_cast<Window*>(lparam); }
 
-// Input state.
+// Input state (input_state.cpp).
 Window* SetFocus(Window* window);     // answers the window that had the focus
 Window* GetFocus();
 Window* SetCapture(Window* window);   // answers the window that had the capture
@@ -292,7 +299,7 @@ bool ReleaseCapture();
 Window* GetCapture();
 int16_t GetKeyState(int vk);          // high bit set while held: VK_SHIFT, VK_CONTROL, VK_MENU, mouse buttons
 
-// Timers deliver WM_TIMER with their id; they wake the loop only when due.
+// Timers (timers.cpp) deliver WM_TIMER with their id; they wake the loop only when due.
 uintptr_t SetTimer(Window* window, uintptr_t id, uint32_t elapse_ms);
 bool KillTimer(Window* window, uintptr_t id);
 

@@ -8,6 +8,29 @@
 
 namespace ui {
 
+LRESULT Window::wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam) { return def_window_proc(msg, wparam, lparam); }
+
+bool Window::on_erase_background(gfx::Dc& dc)
+{
+    COLORREF const colour = background_resolved();
+    if (colour == CLR_INVALID)
+        return false;
+    dc.fill_rect(client_rect(), colour);
+    return true;
+}
+
+bool Window::on_close()
+{
+    DestroyWindow(this);
+    return true;
+}
+
+void Window::paint_client(gfx::Dc& dc)
+{
+    if (!m->listener || !m->listener->paint(*this, dc))
+        on_paint(dc);
+}
+
 void Window::print_client(gfx::Dc& dc, LPARAM flags)
 {
     if (flags & PRF_ERASEBKGND)
