@@ -207,16 +207,21 @@ def start_program(*args):
     return start(PROGRAM, *args)
 
 
+def open_program():
+    """The program started with an assistive technology listening: its frame and X window."""
+    start_accessibility_bus()
+    start_program()
+    frame = frame_of(find_app(TITLE))
+    return frame, window_id(TITLE)
+
+
 # ---------------------------------------------------------------------------------------------
 
 
 def case_tree():
-    start_accessibility_bus()
-    start_program()
-    app = find_app(TITLE)
-    frame = frame_of(app)
+    frame, _ = open_program()
     pump(5, lambda: "showing" in states(frame))
-    print_tree(app)
+    print_tree(frame.parent)
 
     names = [(c.getRoleName(), c.name) for c in children(frame)]
     wanted = [("image", "Colour disc"), ("image", "Colour swatch"), ("entry", "R-"), ("entry", "G-"),
@@ -257,11 +262,7 @@ def case_tree():
 
 
 def case_focus():
-    start_accessibility_bus()
-    start_program()
-    app = find_app(TITLE)
-    frame = frame_of(app)
-    wid = window_id(TITLE)
+    frame, wid = open_program()
     events = Events("object:state-changed:focused")
     keys(wid, "Tab", "Tab", "Tab", "Tab", "Tab", "shift+Tab", "shift+Tab")
     wanted = ["R-", "G-", "B-", "Hexadecimal value", "", "Hexadecimal value", "B-"]
@@ -276,11 +277,7 @@ def case_focus():
 
 
 def case_pick():
-    start_accessibility_bus()
-    start_program()
-    app = find_app(TITLE)
-    frame = frame_of(app)
-    wid = window_id(TITLE)
+    frame, wid = open_program()
     events = Events("object:text-changed", "object:property-change:accessible-description")
     clicked = time.monotonic()
     click(wid, 90, 40)
@@ -303,11 +300,7 @@ def case_pick():
 
 
 def case_bar():
-    start_accessibility_bus()
-    start_program()
-    app = find_app(TITLE)
-    frame = frame_of(app)
-    wid = window_id(TITLE)
+    frame, wid = open_program()
     click(wid, 90, 40)
     pump(10, lambda: all(readouts(frame)))
     before = readouts(frame)
