@@ -10,8 +10,8 @@
 #   other     a case of a11y_test.py, run under a private session bus (dbus-run-session)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=xvfb_lib.sh
-source "$here/xvfb_lib.sh"
+# shellcheck source=../../scripts/lib/xvfb.sh
+source "$here/../../scripts/lib/xvfb.sh"
 
 program=$1
 case=$2
