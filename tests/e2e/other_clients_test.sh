@@ -23,7 +23,7 @@ program=$1
 probe=$2
 other=$3
 case_name=$4
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 
 title="Chromoring v1.0 test"
 client_w=354 client_h=190
