@@ -4,6 +4,7 @@
 // back input addressed to them.
 
 #include "platform/base/types.h"
+#include "platform/display/accessible.h"
 #include "platform/gfx/bitmap.h"
 
 #include <cstdint>
@@ -48,6 +49,7 @@ struct Event {
         Expose,         // the screen lost the window's pixels: present everything again
         FocusIn,
         FocusOut,
+        Accessibility,  // an assistive technology waits for answers: serve_accessibility()
     };
     Kind kind = Kind::MouseMove;
     WindowId window = NoWindow; // the window the event happened in
@@ -121,6 +123,18 @@ public:
     {
         return false;
     }
+
+    // Accessibility. The window system hands the display its accessible tree once, at its
+    // start (null when it goes); the display's bridge serves it to assistive technologies, and
+    // only while one can listen: a display without a bridge, or with nobody listening, pays
+    // nothing for it.
+    virtual void set_accessible_tree(AccessibleTree* /*tree*/) {}
+    // Answers what an Accessibility event announced, in the window system's round like input:
+    // the requests of assistive technologies may change windows as the user would.
+    virtual void serve_accessibility() {}
+    // Where the client area of a window lies on the screen, in the screen's own pixels, as
+    // the window manager placed it; nothing when the display cannot tell.
+    virtual std::optional<Point> client_on_screen(WindowId /*window*/) { return std::nullopt; }
 };
 
 }
