@@ -435,6 +435,10 @@ struct Win32Display::Window {
             if (set_cursor(lp))
                 return TRUE;
             break;
+        case WM_GETOBJECT:
+            if (std::optional<LRESULT> const object = display->m_msaa->get_object(hwnd, wp, lp))
+                return *object;
+            break;
         default:
             break;
         }
@@ -492,6 +496,7 @@ RECT Place(Size client, DWORD style, DWORD ex_style, int dpi, POINT centre)
 
 Win32Display::Win32Display()
     : m_native(std::make_unique<Native>())
+    , m_msaa(std::make_unique<MsaaBridge>(static_cast<MsaaHost&>(*this)))
 {
 }
 
@@ -521,6 +526,7 @@ std::unique_ptr<Win32Display> Win32Display::open(std::string& why)
 
 Win32Display::~Win32Display()
 {
+    m_msaa.reset();   // its clients told that its objects are gone while the windows still are
     m_windows.clear();
     if (m_native->clipboard_owner)
         DestroyWindow(m_native->clipboard_owner);
@@ -537,7 +543,7 @@ uint32_t Win32Display::now_ms() const
     return uint32_t(GetTickCount());
 }
 
-Win32Display::Window* Win32Display::find(WindowId id)
+Win32Display::Window* Win32Display::find(WindowId id) const
 {
     auto const found = m_windows.find(id);
     return found == m_windows.end() ? nullptr : found->second.get();
@@ -721,6 +727,46 @@ std::string Win32Display::clipboard_text()
     }
     CloseClipboard();
     return text;
+}
+
+void Win32Display::set_accessible_tree(AccessibleTree* tree)
+{
+    m_msaa->set_tree(tree);
+}
+
+void Win32Display::serve_accessibility()
+{
+    m_msaa->serve();
+}
+
+std::optional<Point> Win32Display::client_on_screen(WindowId id)
+{
+    Window const* const w = find(id);
+    POINT corner{0, 0};
+    if (!w || !ClientToScreen(w->hwnd, &corner))
+        return std::nullopt;
+    return Point{int(corner.x), int(corner.y)};
+}
+
+HWND Win32Display::hwnd_of(WindowId id) const
+{
+    Window const* const w = find(id);
+    return w ? w->hwnd : nullptr;
+}
+
+WindowId Win32Display::window_of(HWND hwnd) const
+{
+    for (auto const& [id, w] : m_windows)
+        if (w->hwnd == hwnd)
+            return id;
+    return NoWindow;
+}
+
+void Win32Display::requests_waiting()
+{
+    Event e;
+    e.kind = Event::Kind::Accessibility;
+    m_out.push_back(std::move(e));
 }
 
 bool Win32Display::native_message_box(WindowId owner, std::string_view caption_bytes, std::string_view text_bytes,
