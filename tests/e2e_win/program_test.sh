@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows program under Wine on a private X server:
-#   program_test.sh WINE_RUN PROGRAM DISC_CHECK BOX_TEXT CASE
+#   program_test.sh WINE_RUN PROGRAM DISC_CHECK BOX_TEXT MSAA_WALK CASE
 #   window      found by its title; the 360 by 215 outer rectangle centred on the work area (the
 #               whole screen: no window manager runs), the client 354 by 190 inside Wine's own
 #               frame at (3, 22); the first frame's disc is the wheel at brightness 255; the
@@ -16,13 +16,15 @@
 #   no-display  without a display: one line and a non-zero code
 # WINE_RUN runs a Windows program in the prefix CHROMORING_WINEPREFIX names; each test has its
 # own Wine server on its own X server, stopped at its end. DISC_CHECK (a Windows program too)
-# judges the disc's pixels against the wheel as it must look; BOX_TEXT reads a message box's texts.
+# judges the disc's pixels against the wheel as it must look; BOX_TEXT reads a message box's texts;
+# MSAA_WALK reads the window as a screen reader does.
 set -uo pipefail
 wine_run=$1
 program=$2
 disc_check=$3
 box_text=$4
-case_name=$5
+msaa_walk=$5
+case_name=$6
 source "$(dirname "$0")/../e2e/xvfb_lib.sh"
 source "$(dirname "$0")/../e2e/program_checks.sh"
 

@@ -175,7 +175,10 @@ struct Win32Display::Window {
     WindowId id = NoWindow;
     HWND hwnd = nullptr;
     int scale = 1;                                 // device pixels per pixel, from the window's density
+    Size client;                                   // the client in the window system's pixels
     Size device;                                   // the client in device pixels
+    DWORD style = 0;
+    DWORD ex_style = 0;
     // What the window shows, kept for repaints, rows top first: at scale 1 its device pixels in
     // 32 bits, ready for the screen; at a larger scale the window system's own 24-bit pixels,
     // which GDI stretches into blocks as it shows them, so that no device pixel is written here.
@@ -263,6 +266,50 @@ struct Win32Display::Window {
         StretchDIBits(dc, blocks.left * scale, blocks.top * scale, blocks.width() * scale, blocks.height() * scale,
                       blocks.left, 0, blocks.width(), blocks.height(), bits.data() + size_t(blocks.top) * stride, &rows,
                       DIB_RGB_COLORS, SRCCOPY);
+    }
+
+    // Shows the client at a scale: its size in device pixels and the pixels kept for the
+    // screen, which start black until the next present.
+    void set_scale(int new_scale)
+    {
+        scale = new_scale;
+        device = {client.width * scale, client.height * scale};
+        Size const kept = scale == 1 ? device : client;
+        int const bytes = scale == 1 ? 4 : 3;
+        stride = (size_t(std::max(kept.width, 0)) * size_t(bytes) + 3) & ~size_t(3);
+        bits.assign(stride * size_t(std::max(kept.height, 0)), 0);
+        BITMAPINFOHEADER& h = info.bmiHeader;
+        h.biSize = sizeof h;
+        h.biWidth = kept.width;
+        h.biHeight = -kept.height;   // top row first, as the window system's pixels
+        h.biPlanes = 1;
+        h.biBitCount = WORD(bytes * 8);
+        h.biCompression = BI_RGB;
+    }
+
+    // The outer size of the client at a scale with the frame the system draws at a density.
+    SIZE outer_size(int at_scale, int frame_dpi) const
+    {
+        RECT r{0, 0, client.width * at_scale, client.height * at_scale};
+        AddFrame(r, style, ex_style, frame_dpi);
+        return {r.right - r.left, r.bottom - r.top};
+    }
+
+    // Moved to a monitor of another density: the window takes its scale, so that it shows the
+    // same in the window system's pixels and the bounds read of it are the screen's, and
+    // stands where the system suggests, framed as the system now frames it.
+    void density_changed(int dpi, RECT const& suggested)
+    {
+        int const now = ScaleForDpi(dpi);
+        bool const rescaled = now != scale;
+        if (rescaled) {
+            set_scale(now);
+            display->m_scale = now;
+        }
+        SIZE const outer = outer_size(now, WindowDpi(hwnd));
+        SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (rescaled && shown)
+            push(make(Event::Kind::Expose));   // every pixel again, at the new scale
     }
 
     void pointer_left()
@@ -435,6 +482,15 @@ struct Win32Display::Window {
             if (set_cursor(lp))
                 return TRUE;
             break;
+        case WM_GETDPISCALEDSIZE: {
+            // Asked before a move to another density: the size there is not the old one
+            // stretched, as the scale is a whole number.
+            *reinterpret_cast<SIZE*>(lp) = outer_size(ScaleForDpi(int(wp)), int(wp));
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            density_changed(int(HIWORD(wp)), *reinterpret_cast<RECT const*>(lp));
+            return 0;
         case WM_GETOBJECT:
             if (std::optional<LRESULT> const object = display->m_msaa->get_object(hwnd, wp, lp))
                 return *object;
@@ -573,20 +629,11 @@ WindowId Win32Display::open_window(WindowSpec const& wanted)
         return NoWindow;
     SetWindowLongPtrW(w->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w.get()));
     int const dpi = WindowDpi(w->hwnd);
-    w->scale = ScaleForDpi(dpi);
+    w->client = wanted.client;
+    w->style = style;
+    w->ex_style = ex_style;
+    w->set_scale(ScaleForDpi(dpi));
     m_scale = w->scale;
-    w->device = {wanted.client.width * w->scale, wanted.client.height * w->scale};
-    Size const kept = w->scale == 1 ? w->device : wanted.client;
-    int const bytes = w->scale == 1 ? 4 : 3;
-    w->stride = (size_t(std::max(kept.width, 0)) * size_t(bytes) + 3) & ~size_t(3);
-    w->bits.assign(w->stride * size_t(std::max(kept.height, 0)), 0);
-    BITMAPINFOHEADER& h = w->info.bmiHeader;
-    h.biSize = sizeof h;
-    h.biWidth = kept.width;
-    h.biHeight = -kept.height;   // top row first, as the window system's pixels
-    h.biPlanes = 1;
-    h.biBitCount = WORD(bytes * 8);
-    h.biCompression = BI_RGB;
     RECT const outer = Place(w->device, style, ex_style, dpi, centre);
     SetWindowPos(w->hwnd, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
