@@ -8,6 +8,7 @@
 #include "chromoring/palette.h"
 #include "chromoring/wheel.h"
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/accessible.h"
 #include "platform/ui/styles.h"
 
 #include <string>
@@ -34,6 +35,9 @@ void TKVChromoring::SetUp()
     Control = ui::CreateWindowEx(0, "STATIC", "", kControlStyle, base::Rect::from_size(Left, Top, Width, Height),
                                  ParentWindow());
     Control->set_double_buffered(true);
+    // Picked by the pointer alone: an assistive technology reads the colour in its description.
+    ui::SetAccessibleRole(*Control, ui::AccessibleRole::Image);
+    ui::SetAccessibleName(*Control, "Colour disc");
     Init();   // the base's set-up: position, size, colour, font, visibility, default handlers
     // The frame covers every pixel of the control, so the control erases nothing: erasing would
     // flash the background before each frame, and show it during a paint while Redrawing.

@@ -54,6 +54,8 @@ public:
     // Picks at a point in client coordinates and shows the new frame on target at once.
     void PickWheel(int32_t x, int32_t y, ui::Window* target);
     void PickPalette(int32_t x, int32_t y, ui::Window* target);
+    // Tells assistive technologies the colour picked, in the control's description.
+    void DescribeColour();
 
     // Fields, in their order. All are zero until SetUp.
     std::unique_ptr<gfx::Bitmap> FrameBitmap;     // the composite painted on screen

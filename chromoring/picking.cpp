@@ -5,6 +5,8 @@
 
 #include "chromoring/colour.h"
 #include "platform/base/arith.h"
+#include "platform/kv/image.h"
+#include "platform/ui/accessible.h"
 
 #include <cmath>
 #include <numbers>
@@ -57,6 +59,12 @@ void TKVChromoring::Pick(int32_t x, int32_t y, ui::Window& sender)
         PickWheel(x, y, &sender);
 }
 
+void TKVChromoring::DescribeColour()
+{
+    if (Control)
+        ui::SetAccessibleDescription(*Control, kv::ColourDescription(CurrentColor));
+}
+
 void TKVChromoring::PickWheel(int32_t x, int32_t y, ui::Window* target)
 {
     int32_t const R = (FrameBitmap->height() - 1) / 2;
@@ -67,6 +75,7 @@ void TKVChromoring::PickWheel(int32_t x, int32_t y, ui::Window* target)
     // On or outside the rim, the corners included, the saturation is full at the point's angle.
     Saturation = d < R ? base::MulDiv(d, 255, R) : 255;
     CurrentColor = HSVToColor(Hue, Saturation, Brightness);
+    DescribeColour();
     kv::Fire(onColor, kv::IntegerData(int32_t(CurrentColor)));
 
     Redrawing = true;
@@ -87,6 +96,7 @@ void TKVChromoring::PickPalette(int32_t x, int32_t y, ui::Window* target)
     if (e > R - 2)
         return;   // beyond the sectors: no colour, no event, no redraw
     CurrentColor = PaletteBitmap->pixel(x, y);
+    DescribeColour();
     kv::Fire(onColor, kv::IntegerData(int32_t(CurrentColor)));
 
     Redrawing = true;

@@ -1,5 +1,7 @@
 #include "platform/kv/edit.h"
 
+#include "platform/ui/accessible.h"
+
 #include "platform/ui/controls/edit.h"
 
 #include <algorithm>
@@ -68,6 +70,9 @@ void TKVEdit::Init()
 {
     TKVWin::Init();
     Control->send(ui::EM_LIMITTEXT, WPARAM(std::max(0, MaxLength)));
+    // A box that holds a hexadecimal number says so where no label names it.
+    if (ValueType == ValueTypeHex)
+        ui::SetAccessibleName(*Control, "Hexadecimal value");
 }
 
 void TKVEdit::doText(TData& data, uint16_t)

@@ -1,9 +1,20 @@
 #include "platform/kv/image.h"
 
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/accessible.h"
 #include "platform/ui/controls/image.h"
 
+#include <cstdio>
+
 namespace kv {
+
+std::string ColourDescription(COLORREF colour)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "red %u, green %u, blue %u, hexadecimal %06X", unsigned(GetRValue(colour)),
+                  unsigned(GetGValue(colour)), unsigned(GetBValue(colour)), unsigned(colour & 0xFFFFFF));
+    return text;
+}
 
 TKVImage::TKVImage(TKVWin* parent)
     : TKVWin(parent)
@@ -22,6 +33,8 @@ void TKVImage::Init()
     BackColor = gfx::ResolveColor(BackColor);
     Color = BackColor;
     TKVWin::Init();
+    ui::SetAccessibleName(*Control, "Colour swatch");
+    ui::SetAccessibleDescription(*Control, ColourDescription(BackColor));
 }
 
 void TKVImage::doColor(TData& data, uint16_t)
@@ -32,6 +45,7 @@ void TKVImage::doColor(TData& data, uint16_t)
         return;
     BackColor = colour;
     Color = colour;
+    ui::SetAccessibleDescription(*image, ColourDescription(colour));
 }
 
 }

@@ -1,5 +1,6 @@
 #include "platform/kv/trackbar.h"
 
+#include "platform/ui/accessible.h"
 #include "platform/ui/controls/trackbar.h"
 
 namespace kv {
@@ -39,6 +40,7 @@ void TKVTrackBar::Init()
     Control->send(ui::TBM_SETTICFREQ, WPARAM(Frequency));
     // The control's position grows downward; the value upward.
     Control->send(ui::TBM_SETPOS, 1, Vertical ? Max + Min - Position : Position);
+    ui::SetAccessibleValueReversed(*Control, Vertical);   // as Value() reads it
 }
 
 int TKVTrackBar::Value() const

@@ -26,12 +26,28 @@
 #include "platform/display/accessible.h"
 #include "platform/ui/window.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
 using display::AccessibleId;
 using display::AccessibleRole;
+
+// What a window's class says of it (Window::describe). Texts are bytes in the program's code
+// page, and a text's offsets count its bytes, one character each.
+struct AccessibleFacts {
+    AccessibleRole role = AccessibleRole::Panel;
+    std::string name;                                  // empty: none of its own
+    bool name_by_label = false;                       // an unnamed control takes its label's text
+    uint32_t states = 0;                               // the class's own AccessibleState bits
+    std::optional<display::AccessibleValue> value;
+    std::optional<display::AccessibleText> text;
+    std::vector<std::string> actions;
+};
 
 void SetAccessibleName(Window& window, std::string_view name);
 void SetAccessibleDescription(Window& window, std::string_view description);

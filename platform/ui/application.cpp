@@ -1,5 +1,6 @@
 #include "platform/ui/application.h"
 
+#include "platform/ui/accessible_tree.h"
 #include "platform/ui/internal.h"
 
 #include <utility>
@@ -29,7 +30,9 @@ Application::Application(std::unique_ptr<display::Display> display)
     if (!display)
         throw WindowError("a ui::Application needs a display");
     m->display = std::move(display);
+    m->accessible = std::make_unique<AccessibleWindows>();
     g_current = this;
+    m->display->set_accessible_tree(m->accessible.get());
 }
 
 void Application::set_code_page(int code_page)
@@ -43,6 +46,7 @@ int Application::code_page() const { return m->code_page; }
 
 Application::~Application()
 {
+    m->display->set_accessible_tree(nullptr);
     // Owned windows go with their owners; the application window last of all.
     while (!m->top_levels.empty()) {
         Window* w = m->top_levels.back();

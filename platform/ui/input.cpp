@@ -3,6 +3,7 @@
 // capture), keys and characters to the focused window, Tab among the tab stops, the close
 // request (WM_CLOSE) to the top-level window.
 
+#include "platform/ui/accessible_tree.h"
 #include "platform/ui/internal.h"
 #include "platform/ui/utf8.h"
 
@@ -307,6 +308,7 @@ void handle_display_event(Event const& e)
         state(top).surface_dirty = Region(state(top).surface.bounds());
         break;
     case Event::Kind::FocusOut:
+        AccessibleActivated(top, false);
         // The focus comes back to the same window when top is active again.
         if (Window* const focus = a.focus; focus && contains(&top, focus)) {
             a.focus_to_restore = focus;
@@ -314,6 +316,7 @@ void handle_display_event(Event const& e)
         }
         break;
     case Event::Kind::FocusIn:
+        AccessibleActivated(top, true);   // told before the focus it brings back
         if (Window* const restore = a.focus_to_restore; restore && contains(&top, restore)) {
             if (!a.focus)
                 SetFocus(restore);

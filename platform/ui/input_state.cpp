@@ -1,5 +1,6 @@
 // Input state: the focus, the capture and the keys and buttons held.
 
+#include "platform/ui/accessible_tree.h"
 #include "platform/ui/internal.h"
 
 namespace ui {
@@ -20,6 +21,8 @@ Window* SetFocus(Window* w)
         old->send(WM_KILLFOCUS, reinterpret_cast<WPARAM>(w));
     if (w && a.focus == w)
         w->send(WM_SETFOCUS, reinterpret_cast<WPARAM>(old));
+    if (a.focus.get() == w)
+        AccessibleFocusMoved(w);
     return old;
 }
 

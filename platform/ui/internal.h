@@ -136,8 +136,11 @@ struct WindowSlot {
     bool live = false;                                 // made and not destroyed
 };
 
+class AccessibleWindows;   // accessible_tree.h
+
 struct Application::Impl {
     std::unique_ptr<display::Display> display;
+    std::unique_ptr<AccessibleWindows> accessible;     // the tree the display's bridge reads
     // Every window of the application belongs here; the tree's lists only point at them.
     std::vector<WindowSlot> slots{1};                  // slot 0 names no window
     std::vector<uint32_t> free_slots;

@@ -1,5 +1,6 @@
 #include "platform/ui/message_box.h"
 
+#include "platform/ui/accessible.h"
 #include "platform/ui/internal.h"
 #include "platform/ui/text_layout.h"
 
@@ -26,6 +27,13 @@ public:
     int* answer = nullptr;   // where the answer goes: the box itself is gone once it is known
 
     void listen_to(Window& control) { control.set_listener(this); }
+
+    // A message box: a screen reader reads its text as it appears.
+    void describe(AccessibleFacts& facts) const override
+    {
+        Window::describe(facts);
+        facts.role = AccessibleRole::Alert;
+    }
 
 protected:
     LRESULT wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam) override

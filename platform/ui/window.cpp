@@ -1,6 +1,7 @@
 #include "platform/ui/window.h"
 
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/accessible_tree.h"
 #include "platform/ui/internal.h"
 
 namespace ui {
@@ -49,6 +50,7 @@ void Window::set_style(uint32_t style)
     if ((old ^ style) & WS_VISIBLE)
         send(WM_SHOWWINDOW, visible() ? 1 : 0);
     reshape(*this, before);
+    AccessibleStyleChanged(*this, old);
 }
 
 void Window::set_ex_style(uint32_t ex_style)

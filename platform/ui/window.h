@@ -43,6 +43,7 @@ using display::Cursor;
 
 class Window;
 struct WindowState;
+struct AccessibleFacts;   // platform/ui/accessible.h
 
 // A weak reference to a window: the window's slot in the application's window table and the
 // generation of the window in it. It answers the window while that lives, and null once it is
@@ -225,6 +226,16 @@ public:
     virtual bool wants_focus() const;          // takes the focus on a click; default: WS_TABSTOP
     virtual bool wants_double_clicks() const;  // default: the class has CS_DBLCLKS
     virtual bool transparent_to_mouse() const; // the mouse passes to what lies below; default: false
+
+    // What the window is to a person, for assistive technologies (accessible.cpp): its class
+    // fills in its role, its name, its own states, its value, its text and its actions; the
+    // default is a top-level window's frame or dialog, or a child's panel. The requests an
+    // assistive technology makes of the window, carried out as the user's input would be;
+    // false: the window has no such thing.
+    virtual void describe(AccessibleFacts& facts) const;
+    virtual bool accessible_set_value(int value);
+    virtual bool accessible_set_selection(int start, int end);
+    virtual bool accessible_action(size_t index);
 
 protected:
     // The window procedure and the default handlers (wndproc.cpp; on_nc_paint in frame.cpp).

@@ -1,6 +1,7 @@
 // The window table: every window's slot and generation, creation and destruction, and the
 // references that read null once their window is gone.
 
+#include "platform/ui/accessible_tree.h"
 #include "platform/ui/internal.h"
 
 #include <algorithm>
@@ -127,6 +128,7 @@ Window* CreateWindowEx(uint32_t ex_style, std::string_view class_name, std::stri
     s.created = true;
     if (w->visible())
         reshape(*w, surface_rect(*w));
+    AccessibleCreated(*w);
     return w;
 }
 
@@ -139,6 +141,7 @@ void DestroyWindow(Window* w)
     WindowState& s = state(*w);
     s.destroying = true;
     bool const was_main = a.main.get() == w;
+    AccessibleDestroying(*w);
     send_destroy(*w);
     mark_destroyed(a, *w);
     std::erase(list_of(a, s), w);

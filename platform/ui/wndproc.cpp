@@ -1,6 +1,7 @@
 // The default window procedure: each message decoded into its typed handler. Input comes as
 // typed calls (Window::mouse_input and the others), not through here.
 
+#include "platform/ui/accessible_tree.h"
 #include "platform/ui/internal.h"
 
 #include <algorithm>
@@ -78,12 +79,14 @@ LRESULT Window::def_window_proc(UINT msg, WPARAM wparam, LPARAM lparam)
             print_client(*dc, lparam);
         return 0;
     case WM_CLOSE: on_close(); return 0;
-    case WM_SETTEXT:
+    case WM_SETTEXT: {
+        AccessibleTextChange const told(*this);
         m->text = lparam ? reinterpret_cast<char const*>(lparam) : "";
         if (!m->parent && m->created)
             sync_display(*this);   // the caption of the display's window
         on_text_changed();
         return 1;
+    }
     case WM_GETTEXT: {
         auto* out = reinterpret_cast<char*>(lparam);
         if (!out || wparam == 0)

@@ -43,6 +43,8 @@ public:
     bool pushed() const { return m_pushed; }
     bool is_default() const { return (style() & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
     bool wants_focus() const override { return true; }   // a click focuses a button, tab stop or not
+    void describe(AccessibleFacts& facts) const override;   // its action "click" clicks it
+    bool accessible_action(size_t index) override;
 
 protected:
     LRESULT wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam) override;

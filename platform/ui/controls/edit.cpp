@@ -2,6 +2,7 @@
 
 #include "platform/gfx/charset.h"
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/accessible_tree.h"
 #include "platform/ui/application.h"
 #include "platform/ui/utf8.h"
 
@@ -173,10 +174,12 @@ void EditControl::select(int anchor, int caret)
     caret = std::clamp(caret, 0, n);
     if (anchor == m_anchor && caret == m_caret)
         return;
+    bool const selection = m_anchor != m_caret || anchor != caret;
     m_anchor = anchor;
     m_caret = caret;
     scroll_to_caret();
     invalidate();
+    AccessibleSelectionMoved(*this, selection);
 }
 
 bool EditControl::replace_selection(std::string_view bytes, bool fit)

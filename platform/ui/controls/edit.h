@@ -62,6 +62,10 @@ public:
     int caret() const { return m_caret; }
 
     bool wants_focus() const override { return true; }
+    // A text named by its label, with its caret and selection; an assistive technology may
+    // select in it as the user does.
+    void describe(AccessibleFacts& facts) const override;
+    bool accessible_set_selection(int start, int end) override;
 
 protected:
     LRESULT wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam) override;

@@ -15,6 +15,7 @@ public:
     // is kept as given and resolved when drawn. Answers whether the colour changed.
     bool set_color(COLORREF colour);
     COLORREF color() const { return background(); }
+    void describe(AccessibleFacts& facts) const override;   // an image; its user says what it shows
 
 protected:
     bool on_erase_background(gfx::Dc&) override { return true; }   // the paint fills it all

@@ -32,6 +32,7 @@ class StaticControl : public TextControl {
 public:
     bool wants_double_clicks() const override;
     bool transparent_to_mouse() const override;
+    void describe(AccessibleFacts& facts) const override;   // a label: its caption as shown
 
 protected:
     LRESULT wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam) override;

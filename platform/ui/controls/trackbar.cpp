@@ -2,6 +2,7 @@
 
 #include "platform/base/arith.h"
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/accessible_tree.h"
 #include "platform/ui/controls/controls.h"
 
 #include <algorithm>
@@ -88,6 +89,7 @@ bool TrackBar::set_position(int pos)
         return false;
     m_pos = pos;
     invalidate();
+    AccessibleValueChanged(*this);
     return true;
 }
 
@@ -97,6 +99,7 @@ void TrackBar::set_range(int lo, int hi)
     m_max = std::max(lo, hi);
     m_pos = std::clamp(m_pos, m_min, m_max);
     invalidate();
+    AccessibleValueChanged(*this);
 }
 
 void TrackBar::notify(uint16_t code)

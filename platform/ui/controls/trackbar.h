@@ -82,6 +82,10 @@ public:
     Rect channel_rect() const;
 
     bool wants_focus() const override { return true; }
+    // A slider named by its label, its value the position; a value set by an assistive
+    // technology moves the thumb and reports as a key's move does.
+    void describe(AccessibleFacts& facts) const override;
+    bool accessible_set_value(int value) override;
 
 protected:
     LRESULT wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam) override;
