@@ -53,8 +53,6 @@ LONG StatesOf(uint32_t states, AccessibleRole role)
         out |= STATE_SYSTEM_DEFAULT;
     if (states & StatePressed)
         out |= STATE_SYSTEM_PRESSED;
-    if (states & StateSelectableText)
-        out |= STATE_SYSTEM_SELECTABLE;
     return out;
 }
 
