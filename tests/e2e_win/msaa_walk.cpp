@@ -7,8 +7,8 @@
 //     msaa_walk watch TITLE SECONDS   prints "ready", then every focus, value, name and
 //                                     description event of that window with the object it names,
 //                                     until the window is gone or SECONDS have passed
-//     msaa_walk set TITLE NAME VALUE  sets the value of the object named NAME, as a screen reader
-//                                     moves a slider
+//     msaa_walk set TITLE NAME VALUE  sets the value of the first object named NAME (or of that
+//                                     role), as a screen reader moves a slider
 //
 // Roles and states print by their names here, not by GetRoleText, which answers in the
 // session's language.
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -226,7 +227,12 @@ int SetValue(char const* name, char const* value)
     Walk(root, 0, [&](IAccessible* object, VARIANT const& child, int, long) {
         BSTR n = nullptr;
         object->get_accName(child, &n);
-        if (found || Take(n) != wanted)
+        VARIANT role;
+        VariantInit(&role);
+        object->get_accRole(child, &role);
+        bool const named = Take(n) == wanted || RoleName(role) == wanted;
+        VariantClear(&role);
+        if (found || !named)
             return;
         found = true;
         BSTR const v = SysAllocString(Wide(value).c_str());
@@ -254,28 +260,53 @@ char const* EventName(DWORD event)
     }
 }
 
+struct Heard {
+    DWORD event;
+    LONG child_id;
+};
+
+// The events in the order they came. Reading an object calls into the program, and while this
+// thread waits for the answer the next events arrive already: each is kept here and read in
+// turn, so that one is never printed before the one that came before it.
+std::deque<Heard> g_heard;
+bool g_reading = false;
+
+void Print(Heard const& heard)
+{
+    IAccessible* object = nullptr;
+    VARIANT child;
+    VariantInit(&child);
+    std::string line = EventName(heard.event);
+    if (SUCCEEDED(AccessibleObjectFromEvent(g_window, DWORD(OBJID_CLIENT), DWORD(heard.child_id), &object, &child)) &&
+        object) {
+        line += " " + Describe(object, child);
+        object->Release();
+    } else {
+        line += " (no object for child " + std::to_string(heard.child_id) + ")";
+    }
+    VariantClear(&child);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
 void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object_id, LONG child_id, DWORD, DWORD)
 {
     if (event == EVENT_OBJECT_DESTROY && hwnd == g_window && object_id == OBJID_WINDOW) {
         PostQuitMessage(0);
         return;
     }
-    char const* const what = EventName(event);
-    if (!what || hwnd != g_window || object_id != OBJID_CLIENT)
+    if (!EventName(event) || hwnd != g_window || object_id != OBJID_CLIENT)
         return;
-    IAccessible* object = nullptr;
-    VARIANT child;
-    VariantInit(&child);
-    std::string line = what;
-    if (SUCCEEDED(AccessibleObjectFromEvent(hwnd, DWORD(object_id), DWORD(child_id), &object, &child)) && object) {
-        line += " " + Describe(object, child);
-        object->Release();
-    } else {
-        line += " (no object for child " + std::to_string(child_id) + ")";
+    g_heard.push_back({event, child_id});
+    if (g_reading)
+        return;
+    g_reading = true;
+    while (!g_heard.empty()) {
+        Heard const next = g_heard.front();
+        g_heard.pop_front();
+        Print(next);
     }
-    VariantClear(&child);
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    g_reading = false;
 }
 
 int Watch(int seconds)

@@ -14,6 +14,10 @@
 #   close       the frame's close button ends the process with code 0
 #   alt-f4      so does Alt+F4
 #   no-display  without a display: one line and a non-zero code
+#   msaa        read through oleacc from another process as a screen reader does: the client's
+#               tree (roles, names, values, states, bounds in the client), the focus events of
+#               Tab and Shift+Tab, the read-outs' value events after a pick, and the bar set
+#               through its value moving the read-outs and the disc
 # WINE_RUN runs a Windows program in the prefix CHROMORING_WINEPREFIX names; each test has its
 # own Wine server on its own X server, stopped at its end. DISC_CHECK (a Windows program too)
 # judges the disc's pixels against the wheel as it must look; BOX_TEXT reads a message box's texts;
@@ -159,6 +163,78 @@ check_alt_f4() {
     expect_exit_0 "Alt+F4"
 }
 
+msaa() {   # MODE ARGS...: the reader's answer, as UTF-8 lines
+    within 60 "the reader's $1" "$wine_run" "$msaa_walk" "$1" "$title" "${@:2}" | tr -d '\r'
+}
+
+# The lines of FILE that match each extended REGEX, one after another in that order.
+expect_in_order() {   # FILE WHAT REGEX...
+    local file=$1 what=$2 regex from=1 at
+    shift 2
+    for regex in "$@"; do
+        wait_for_line "$file" "$regex" 20 || fail "$what: no line \"$regex\" in:"$'\n'"$(cat "$file")"
+        at=$(tail -n +"$from" "$file" | grep -En -m1 -- "$regex" | cut -d: -f1)
+        [ -n "$at" ] || fail "$what: \"$regex\" came before what it follows in:"$'\n'"$(cat "$file")"
+        from=$((from + at))
+    done
+}
+
+expect_tree() {   # WHAT REGEX...: each a line of the tree as it is now
+    local tree regex
+    tree=$(msaa tree) || fail "$1: the reader found no tree"
+    shift
+    for regex in "$@"; do
+        grep -Eq -- "$regex" <<<"$tree" || fail "no line \"$regex\" in the tree:"$'\n'"$tree"
+    done
+    printf '%s\n' "$tree"
+}
+
+check_msaa() {
+    start_window
+    echo "The tree before any pick:"
+    expect_tree "the first tree" \
+        '^client "Chromoring v1\.0 test" states=[a-z,-]+ at 0,0 354x190 children=10$' \
+        '^  graphic "Colour disc" .*at 15,15 150x150$' \
+        '^  graphic "Colour swatch" description="red 212, green 208, blue 200, hexadecimal C8D0D4" .*at 270,140 70x24$' \
+        '^  text "R-" value="" states=readonly,focusable at 200,15 40x24$' \
+        '^  text "G-" value="" states=readonly,focusable at 200,50 40x24$' \
+        '^  text "B-" value="" states=readonly,focusable at 200,90 40x24$' \
+        '^  text "[^"]+" value="" states=readonly,focusable at 195,140 70x24$' \
+        '^  statictext "R-" states=readonly at 180,15 ' \
+        '^  statictext "G-" states=readonly at 180,50 ' \
+        '^  statictext "B-" states=readonly at 180,90 ' \
+        '^  slider "[^"]*" value="255" states=focusable at 285,15 35x100$'
+
+    local events=$E2E_TMP/events
+    "$wine_run" "$msaa_walk" watch "$title" 120 >"$events" 2>&1 &
+    e2e_track_pid $!
+    wait_for_line "$events" '^ready' 30 || fail "the reader does not listen: $(cat "$events")"
+
+    click_client $((disc_x + 148)) $((disc_y + 74))
+    expect_in_order "$events" "the pick's events" \
+        '^value text "R-" value="255"' '^value text "G-" value="0"' '^value text "B-" value="0"' \
+        '^value text "[^"]+" value="0000FF"' '^description graphic "Colour swatch" description="[^"]*0000FF"'
+
+    keys Tab Tab shift+Tab
+    expect_in_order "$events" "the focus events of Tab, Tab, Shift+Tab" \
+        '^focus text "R-" value="255" states=focused' '^focus text "G-" value="0" states=focused' \
+        '^focus text "R-" value="255" states=focused'
+
+    # The bar set as a screen reader sets it: as one step of a key moves it, to 200, so the
+    # Circle picks again at the rim.
+    msaa set slider 200 || fail "the reader could not set the bar"
+    expect_in_order "$events" "the events of the bar set to 200" \
+        '^value slider "[^"]*" value="200"' '^value text "R-" value="200"' '^value text "[^"]+" value="0000C8"'
+    echo "The tree after the pick and the bar set to 200:"
+    expect_tree "the tree after the bar" \
+        '^  text "R-" value="200" ' '^  text "G-" value="0" ' '^  text "B-" value="0" ' \
+        '^  text "[^"]+" value="0000C8" ' '^  slider "[^"]*" value="200" '
+    take_shot msaa
+    expect_wheel 200 360 255
+    echo "The events seen:"
+    cat "$events"
+}
+
 check_no_display() {
     local out rc err
     out=$(mktemp)
@@ -180,6 +256,7 @@ case $case_name in
     close) check_close ;;
     alt-f4) check_alt_f4 ;;
     no-display) check_no_display ;;
+    msaa) check_msaa ;;
     *) fail "unknown case $case_name" ;;
 esac
 # A case that leaves the program running still closes it cleanly.
