@@ -167,15 +167,23 @@ msaa() {   # MODE ARGS...: the reader's answer, as UTF-8 lines
     within 60 "the reader's $1" "$wine_run" "$msaa_walk" "$1" "$title" "${@:2}" | tr -d '\r'
 }
 
-# The lines of FILE that match each extended REGEX, one after another in that order.
-expect_in_order() {   # FILE WHAT REGEX...
-    local file=$1 what=$2 regex from=1 at
-    shift 2
+# Lines of FILE that match each extended REGEX, one after another in that order (waits for them).
+in_order() {   # FILE REGEX...
+    local file=$1 regex from=1 at
+    shift
     for regex in "$@"; do
-        wait_for_line "$file" "$regex" 20 || fail "$what: no line \"$regex\" in:"$'\n'"$(cat "$file")"
         at=$(tail -n +"$from" "$file" | grep -En -m1 -- "$regex" | cut -d: -f1)
-        [ -n "$at" ] || fail "$what: \"$regex\" came before what it follows in:"$'\n'"$(cat "$file")"
+        [ -n "$at" ] || return 1
         from=$((from + at))
+    done
+}
+
+expect_in_order() {   # FILE WHAT REGEX...
+    local file=$1 what=$2 deadline=$((SECONDS + 20))
+    shift 2
+    until in_order "$file" "$@"; do
+        [ $SECONDS -lt $deadline ] || fail "$what: not the lines \"$*\" in this order in:"$'\n'"$(cat "$file")"
+        sleep 0.05
     done
 }
 
@@ -215,10 +223,15 @@ check_msaa() {
         '^value text "R-" value="255"' '^value text "G-" value="0"' '^value text "B-" value="0"' \
         '^value text "[^"]+" value="0000FF"' '^description graphic "Colour swatch" description="[^"]*0000FF"'
 
-    keys Tab Tab shift+Tab
-    expect_in_order "$events" "the focus events of Tab, Tab, Shift+Tab" \
-        '^focus text "R-" value="255" states=focused' '^focus text "G-" value="0" states=focused' \
-        '^focus text "R-" value="255" states=focused'
+    # One key at a time, each once the last one's event is heard: the reader reads an object
+    # when it comes to its event, by then the focus may have moved on.
+    local heard=() key focus
+    for key in "Tab R-" "Tab G-" "shift+Tab R-"; do
+        read -r key focus <<<"$key"
+        heard+=("^focus text \"$focus\" value=\"[^\"]*\" states=focused")
+        keys "$key"
+        expect_in_order "$events" "the focus events of Tab, Tab, Shift+Tab" "${heard[@]}"
+    done
 
     # The bar set as a screen reader sets it: as one step of a key moves it, to 200, so the
     # Circle picks again at the rim.
