@@ -8,6 +8,7 @@ installed_files() {
     {
         printf '%s\n' \
             usr/bin/chromoring \
+            usr/lib/chromoring/modules/chromoring-atk.so \
             usr/share/applications/chromoring.desktop \
             usr/share/icons/hicolor/16x16/apps/chromoring.png \
             usr/share/icons/hicolor/32x32/apps/chromoring.png \

@@ -18,7 +18,7 @@ namespace display::x11 {
     X(_NET_STARTUP_ID) X(_NET_STARTUP_INFO) X(_NET_STARTUP_INFO_BEGIN)                            \
     X(_NET_SUPPORTING_WM_CHECK) X(_NET_REQUEST_FRAME_EXTENTS) X(_NET_FRAME_EXTENTS)               \
     X(_NET_WORKAREA) X(_NET_CURRENT_DESKTOP) X(_MOTIF_WM_HINTS)                                   \
-    X(_XSETTINGS_SETTINGS)
+    X(_XSETTINGS_SETTINGS) X(AT_SPI_BUS)
 
 struct Atoms {
 #define CHROMORING_X11_ATOM_MEMBER(name) xcb_atom_t name = XCB_ATOM_NONE;

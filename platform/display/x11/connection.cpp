@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace display::x11 {
 
@@ -196,6 +197,45 @@ bool Connection::wait_readable(std::optional<uint32_t> timeout_ms)
     return got != 0;   // readable, hung up, or interrupted: the caller reads and looks again
 }
 
+void Connection::wait_with_side(std::optional<uint32_t> timeout_ms)
+{
+    if (!m_side) {
+        wait_readable(timeout_ms);
+        return;
+    }
+    flush();
+    check_alive();
+    std::vector<pollfd> fds{{xcb_get_file_descriptor(m_connection), POLLIN, 0}};
+    if (std::optional<uint32_t> const side = m_side->prepare(fds))
+        timeout_ms = timeout_ms ? std::min(*timeout_ms, *side) : *side;
+    int const timeout = timeout_ms ? int(std::min<uint32_t>(*timeout_ms, 0x7fffffff)) : -1;
+    if (poll(fds.data(), nfds_t(fds.size()), timeout) < 0)
+        for (pollfd& fd : fds)
+            fd.revents = 0;   // interrupted: the side looks again at the next wait
+    m_side_ready = m_side->check(std::span<pollfd const>(fds).subspan(1));
+}
+
+bool Connection::poll_side()
+{
+    if (m_side && !m_side_ready) {
+        std::vector<pollfd> fds;
+        m_side->prepare(fds);
+        if (poll(fds.data(), nfds_t(fds.size()), 0) < 0)
+            for (pollfd& fd : fds)
+                fd.revents = 0;
+        m_side_ready = m_side->check(fds);
+    }
+    return m_side_ready;
+}
+
+void Connection::serve_side()
+{
+    if (!m_side_ready)
+        return;
+    m_side_ready = false;
+    m_side->serve();
+}
+
 EventPtr Connection::poll_event()
 {
     if (!m_queue.empty()) {
@@ -235,7 +275,9 @@ EventPtr Connection::next_event(std::optional<uint32_t> timeout_ms)
                 return nullptr;
             left = *timeout_ms - spent;
         }
-        wait_readable(left);
+        wait_with_side(left);
+        if (m_side_ready)
+            return nullptr;   // the side's work first
     }
 }
 

@@ -4,6 +4,7 @@
 // a lost server ending the process at once, and refused requests reported by name.
 
 #include "platform/display/x11/atoms.h"
+#include "platform/display/x11/side_waits.h"
 
 #include <xcb/xcb.h>
 
@@ -49,6 +50,14 @@ public:
     EventPtr next_event(std::optional<uint32_t> timeout_ms);
     // An event already read or waiting in the socket, without blocking.
     EventPtr poll_event();
+    // Descriptors next_event waits on beside the connection's (none: null). When they have
+    // work, next_event answers no event and side_ready() says so until the work is served.
+    void wait_also(SideWaits* side) { m_side = side; }
+    bool side_ready() const { return m_side_ready; }
+    // Looks at the side's descriptors without waiting; answers side_ready().
+    bool poll_side();
+    // Does the side's work.
+    void serve_side();
     // Waits up to timeout_ms for an event that wanted accepts; every other event read meanwhile
     // stays queued, in order, for next_event.
     EventPtr wait_for(std::function<bool(xcb_generic_event_t const&)> const& wanted, uint32_t timeout_ms);
@@ -77,12 +86,16 @@ private:
     EventPtr read_socket();
     // Answers false once timeout_ms has passed with nothing to read.
     bool wait_readable(std::optional<uint32_t> timeout_ms);
+    // The same, with the side's descriptors too: what answers for the side sets m_side_ready.
+    void wait_with_side(std::optional<uint32_t> timeout_ms);
 
     xcb_connection_t* m_connection = nullptr;
     xcb_screen_t const* m_screen = nullptr;
     Atoms m_atoms;
     std::string m_name;
     std::deque<EventPtr> m_queue;
+    SideWaits* m_side = nullptr;
+    bool m_side_ready = false;
     struct Extension {
         uint8_t major = 0;
         char const* name = nullptr;

@@ -175,7 +175,9 @@ std::unique_ptr<X11Display> X11Display::open(std::string& why)
     }
     std::unique_ptr<X11Display> display(new X11Display(std::move(connection)));
     display->m_layout = layout;
+    display->m_accessibility = std::make_unique<Accessibility>(*display->m_connection);
     display->m_scale = ScaleForDpi(DesktopDpi(*display->m_connection));
+    display->m_accessibility->take_hint();
     if (display->m_scale > 1)
         display->m_layout.scaling_format = ScalingFormat(*display->m_connection, display->m_scale);
     display->m_window_manager = WindowManagerRuns(*display->m_connection);
@@ -547,6 +549,10 @@ void X11Display::translate(EventPtr event)
     uint8_t const type = e.response_type & 0x7f;
     if (m_selections && m_selections->handle(e))
         return;
+    if (m_accessibility && m_accessibility->handle(e)) {
+        m_connection->wait_also(m_accessibility->side_waits());
+        return;
+    }
     switch (type) {
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
@@ -608,7 +614,7 @@ std::optional<Event> X11Display::poll_event()
     while (m_out.empty()) {
         EventPtr e = m_connection->poll_event();
         if (!e)
-            return std::nullopt;
+            return m_connection->poll_side() ? std::optional<Event>(AccessibilityEvent()) : std::nullopt;
         translate(std::move(e));
     }
     Event e = std::move(m_out.front());
@@ -628,6 +634,8 @@ std::optional<Event> X11Display::wait_event(std::optional<uint32_t> timeout_ms)
             left = *timeout_ms - spent;
         }
         EventPtr e = m_connection->next_event(left);
+        if (!e && m_connection->side_ready())
+            return AccessibilityEvent();
         if (!e)
             continue;
         translate(std::move(e));

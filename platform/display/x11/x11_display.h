@@ -5,6 +5,7 @@
 // alone. Nothing of xcb shows beyond this folder.
 
 #include "platform/display/display.h"
+#include "platform/display/x11/accessibility.h"
 #include "platform/display/x11/connection.h"
 #include "platform/display/x11/keyboard.h"
 #include "platform/display/x11/selection.h"
@@ -46,6 +47,11 @@ public:
     std::string clipboard_text() override;
     void set_primary_text(std::string const& utf8) override;
 
+    // Accessibility (accessibility.cpp).
+    void set_accessible_tree(AccessibleTree* tree) override;
+    void serve_accessibility() override;
+    std::optional<Point> client_on_screen(WindowId window) override;
+
 private:
     struct Window {
         WindowId id = NoWindow;
@@ -83,6 +89,7 @@ private:
     Selections::Wait selection_wait();
 
     std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<Accessibility> m_accessibility;
     PixelLayout m_layout;
     bool m_shm = false;
     int m_scale = 1;
