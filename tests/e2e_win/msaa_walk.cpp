@@ -7,6 +7,8 @@
 //     msaa_walk watch TITLE SECONDS   prints "ready", then every focus, value, name and
 //                                     description event of that window with the object it names,
 //                                     until the window is gone or SECONDS have passed
+//     msaa_walk at TITLE X Y          the object under the point (X, Y) of the client, as a screen
+//                                     reader finds what the pointer is on
 //     msaa_walk set TITLE NAME VALUE  sets the value of the first object named NAME (or of that
 //                                     role), as a screen reader moves a slider
 //
@@ -214,6 +216,22 @@ int PrintTree()
     return 0;
 }
 
+int PrintAt(int x, int y)
+{
+    IAccessible* object = nullptr;
+    VARIANT child;
+    VariantInit(&child);
+    POINT const p{g_client_origin.x + x, g_client_origin.y + y};
+    if (FAILED(AccessibleObjectFromPoint(p, &object, &child)) || !object) {
+        std::fprintf(stderr, "no accessible object at (%d, %d)\n", x, y);
+        return 1;
+    }
+    std::printf("%s\n", Describe(object, child).c_str());
+    object->Release();
+    VariantClear(&child);
+    return 0;
+}
+
 int SetValue(char const* name, char const* value)
 {
     IAccessible* const root = ClientObject();
@@ -339,9 +357,9 @@ int main(int argc, char** argv)
 {
     std::string const mode = argc > 2 ? argv[1] : "";
     bool const known = (mode == "tree" && argc == 3) || (mode == "watch" && argc == 4) ||
-                       (mode == "set" && argc == 5);
+                       (mode == "at" && argc == 5) || (mode == "set" && argc == 5);
     if (!known) {
-        std::fprintf(stderr, "usage: msaa_walk tree TITLE | watch TITLE SECONDS | set TITLE NAME VALUE\n");
+        std::fprintf(stderr, "usage: msaa_walk tree TITLE | watch TITLE SECONDS | at TITLE X Y | set TITLE NAME VALUE\n");
         return 2;
     }
     g_window = FindWindowW(nullptr, Wide(argv[2]).c_str());
@@ -356,6 +374,8 @@ int main(int argc, char** argv)
         status = PrintTree();
     else if (mode == "watch")
         status = Watch(std::atoi(argv[3]));
+    else if (mode == "at")
+        status = PrintAt(std::atoi(argv[3]), std::atoi(argv[4]));
     else
         status = SetValue(argv[3], argv[4]);
     std::fflush(stdout);

@@ -15,7 +15,8 @@
 #   alt-f4      so does Alt+F4
 #   no-display  without a display: one line and a non-zero code
 #   msaa        read through oleacc from another process as a screen reader does: the client's
-#               tree (roles, names, values, states, bounds in the client), the focus events of
+#               tree (roles, names, values, states, bounds in the client), the objects under
+#               points of the disc, a read-out and the bar, the focus events of
 #               Tab and Shift+Tab, the read-outs' value events after a pick, and the bar set
 #               through its value moving the read-outs and the disc
 # WINE_RUN runs a Windows program in the prefix CHROMORING_WINEPREFIX names; each test has its
@@ -212,6 +213,14 @@ check_msaa() {
         '^  statictext "G-" states=readonly at 180,50 ' \
         '^  statictext "B-" states=readonly at 180,90 ' \
         '^  slider "[^"]*" value="255" states=focusable at 285,15 35x100$'
+
+    local -a points=("90 90" "210 30" "302 60") found_there=('^graphic "Colour disc"' '^text "R-"' '^slider ')
+    local i found
+    for i in 0 1 2; do
+        # shellcheck disable=SC2086
+        found=$(msaa at ${points[$i]}) || fail "the reader found nothing at (${points[$i]})"
+        [[ $found =~ ${found_there[$i]} ]] || fail "at (${points[$i]}) the reader found \"$found\""
+    done
 
     local events=$E2E_TMP/events
     "$wine_run" "$msaa_walk" watch "$title" 120 >"$events" 2>&1 &
