@@ -148,10 +148,7 @@ void MsaaBridge::set_tree(AccessibleTree* tree)
         m_state->tree->set_observer(nullptr);
     m_state->forget_all();
     m_state->tree = tree;
-    // The events go out from the start: a screen reader listening for them before it ever
-    // asked for an object hears the focus move too.
-    if (tree)
-        tree->set_observer(this);
+    m_observing = false;
 }
 
 std::optional<LRESULT> MsaaBridge::get_object(HWND hwnd, WPARAM wparam, LPARAM lparam)
@@ -177,6 +174,13 @@ std::optional<LRESULT> MsaaBridge::get_object(HWND hwnd, WPARAM wparam, LPARAM l
     MsaaObject* const object = s.object(client);
     if (!object)
         return std::nullopt;
+    // The tree's changes are heard from the first request on. A screen reader asks for the
+    // window that comes to the foreground and for the one there when it starts, before it
+    // can follow any change of it; until then the window system tells nobody.
+    if (!m_observing) {
+        s.tree->set_observer(this);
+        m_observing = true;
+    }
     return s.ole.lresult_from_object(__uuidof(IAccessible), wparam, object);
 }
 

@@ -4,8 +4,9 @@
 // tree, each window below it is an IAccessible of its own, and the tree's changes go out as
 // WinEvents. The frame around the client stays the system's own standard object.
 //
-// oleacc and COM are loaded only when an assistive technology first asks for an object: a
-// session without one maps none of them. The events cost a call each that nobody hears.
+// oleacc and COM are loaded, and the tree's changes listened to, only from the first time an
+// assistive technology asks for an object: a session without one maps none of them and hears
+// of no change.
 //
 // Requests (a slider's value, the focus, an action) arrive inside the display's wait, as COM
 // calls; they are answered at once and carried out in the window system's next round, as the
@@ -64,6 +65,7 @@ private:
     void bounds_changed(AccessibleId id) override;
 
     std::shared_ptr<State> m_state;
+    bool m_observing = false;   // the tree tells this bridge of its changes
 };
 
 }
