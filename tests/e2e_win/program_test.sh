@@ -14,7 +14,8 @@
 #   close       the frame's close button ends the process with code 0
 #   alt-f4      so does Alt+F4
 #   no-display  without a display: one line and a non-zero code
-#   msaa        read through oleacc from another process as a screen reader does: the client's
+#   msaa        oleacc loaded only once a reader asks; the program read through it from another
+#               process as a screen reader does: the client's
 #               tree (roles, names, values, states, bounds in the client), the objects under
 #               points of the disc, a read-out and the bar, the focus events of
 #               Tab and Shift+Tab, the read-outs' value events after a pick, and the bar set
@@ -198,8 +199,18 @@ expect_tree() {   # WHAT REGEX...: each a line of the tree as it is now
     printf '%s\n' "$tree"
 }
 
+# Whether the program's own process has loaded a DLL, by Wine's trace of its loads on the
+# program's error output (where the helpers that Wine starts beside it write too).
+loaded_by_program() {   # DLL
+    local pid
+    pid=$(grep -m1 -E 'Loaded L".*chromoring\.exe"' "$E2E_TMP/err" | cut -d: -f1)
+    [ -n "$pid" ] || fail "no trace of the program's own load in: $(head -c 2000 "$E2E_TMP/err")"
+    grep -q -E "^$pid:trace:loaddll:.*Loaded L\".*\\\\$1\"" "$E2E_TMP/err"
+}
+
 check_msaa() {
-    start_window
+    WINEDEBUG=-all,err+module,trace+loaddll start_window
+    loaded_by_program oleacc.dll && fail "oleacc was loaded before any reader asked for an object"
     echo "The tree before any pick:"
     expect_tree "the first tree" \
         '^client "Chromoring v1\.0 test" states=[a-z,-]+ at 0,0 354x190 children=10$' \
@@ -213,6 +224,7 @@ check_msaa() {
         '^  statictext "G-" states=readonly at 180,50 ' \
         '^  statictext "B-" states=readonly at 180,90 ' \
         '^  slider "[^"]*" value="255" states=focusable at 285,15 35x100$'
+    loaded_by_program oleacc.dll || fail "the program answered a reader without oleacc"
 
     local -a points=("90 90" "210 30" "302 60") found_there=('^graphic "Colour disc"' '^text "R-"' '^slider ')
     local i found
