@@ -5,6 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
+
 namespace {
 
 using namespace gfx;
@@ -81,6 +84,25 @@ void BM_TextLabel(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TextLabel);
+
+// The hexadecimal read-out's text at each pick: a text not drawn lately, so that its coverage is
+// put together from its glyphs afresh, then blended into a box of the read-out's size.
+void BM_NewHexText(benchmark::State& state)
+{
+    auto const font = Font::get({"Courier New", 8, FontBold, RUSSIAN_CHARSET});
+    Bitmap b(72, 20);
+    b.fill(RGB(255, 255, 255));
+    Dc dc(b);
+    uint32_t colour = 0;
+    char text[8];
+    for (auto _ : state) {
+        colour = (colour + 0x9E3779) & 0xFFFFFF;   // odd: a full period over the 2^24 colours
+        std::snprintf(text, sizeof text, "%06X", unsigned(colour));
+        font->draw_text(dc, 3, 2, text, RGB(0, 0, 0));
+        benchmark::DoNotOptimize(b.data());
+    }
+}
+BENCHMARK(BM_NewHexText);
 
 void BM_TextExtent(benchmark::State& state)
 {

@@ -9,6 +9,7 @@
 #include "chromoring/wheel.h"
 #include "platform/gfx/syscolor.h"
 #include "platform/ui/accessible.h"
+#include "platform/ui/application.h"
 #include "platform/ui/styles.h"
 
 #include <string>
@@ -53,8 +54,22 @@ void TKVChromoring::SetUp()
     Brightness = 255;
     Saturation = 128;
     WheelBitmap = RenderWheel(Control, WheelPixels, Diameter, Brightness);
-    RenderPalette(Control, *PaletteBitmap, Diameter, RingColor);
+    PaletteRing = gfx::ResolveColor(RingColor);
+    // The first frame shows the wheel: the palette waits until that frame is presented.
+    if (ui::Application* application = ui::Application::current())
+        application->after_present([this, control = Control] {
+            if (control)   // the component, which destroys its control, is still there
+                EnsurePalette();
+        });
     RebuildFrame(FrameDisc::Wheel, Radius(), Hue, Saturation);
+}
+
+void TKVChromoring::EnsurePalette()
+{
+    if (PaletteDrawn)
+        return;
+    RenderPalette(Control, *PaletteBitmap, Diameter, PaletteRing);
+    PaletteDrawn = true;
 }
 
 void TKVChromoring::PaintFrame(ui::Window&, gfx::Dc& dc)
@@ -71,11 +86,11 @@ void TKVChromoring::doBrightness(kv::TData& data, uint16_t)
 
     Redrawing = true;
     WheelBitmap.reset();   // the old disc goes before the new one is made: never two at once
-    if (Frame.disc == FrameDisc::Wheel)
-        Frame.disc = FrameDisc::Unknown;   // the frame holds the old wheel
-    if (Outline.disc == FrameDisc::Wheel)
-        Outline.disc = FrameDisc::Unknown;
-    Rings.forget(FrameDisc::Wheel);
+    if (Frame.Disc == FrameDisc::Wheel)
+        Frame.Disc = FrameDisc::Unknown;   // the frame holds the old wheel
+    if (Outline.Disc == FrameDisc::Wheel)
+        Outline.Disc = FrameDisc::Unknown;
+    Rings.Forget(FrameDisc::Wheel);
     WheelBitmap = RenderWheel(Control, WheelPixels, Diameter, Brightness);
     if (PaletteMode) {
         Redrawing = false;   // the palette stays on screen until the next palette pick
@@ -94,43 +109,45 @@ void TKVChromoring::HexColor(kv::TData& data, uint16_t) { data = kv::StringData(
 
 void TKVChromoring::RebuildFrame(FrameDisc disc, int32_t R, int32_t hue, int32_t saturation)
 {
-    FrameContents const wanted{.disc = disc,
+    FrameContents const wanted{.Disc = disc,
                                .R = R,
-                               .hue = hue,
-                               .saturation = saturation,
-                               .palette_mode = PaletteMode,
-                               .ring = gfx::ResolveColor(RingColor),
-                               .marker = gfx::ResolveColor(MarkerColor),
-                               .palette_marker = PaletteMarkerColor};
+                               .Hue = hue,
+                               .Saturation = saturation,
+                               .PaletteMode = PaletteMode,
+                               .Ring = gfx::ResolveColor(RingColor),
+                               .Marker = gfx::ResolveColor(MarkerColor),
+                               .PaletteMarker = PaletteMarkerColor};
     if (Frame == wanted)
         return;   // a re-pick where the last pick was, as after a new brightness: nothing changes
+    if (disc == FrameDisc::Palette)
+        EnsurePalette();
     gfx::Bitmap const& source = disc == FrameDisc::Wheel ? *WheelBitmap : *PaletteBitmap;
-    MarkerColours const colours{wanted.ring, wanted.marker, wanted.palette_marker};
+    MarkerColours const colours{wanted.Ring, wanted.Marker, wanted.PaletteMarker};
     // The outline over this disc, kept when it was last drawn, is put back whole after the
     // pointer's pixels: where the old ring or line crossed it, it comes back too.
-    bool const outline_kept = Outline.disc == disc && Outline.ring == wanted.ring;
-    if (!outline_kept || Frame.disc != disc ||
-        !RestoreUnderPointer(*FrameBitmap, source, Frame.R, Frame.hue, Frame.saturation, MarkerSpans))
+    bool const outline_kept = Outline.Disc == disc && Outline.Ring == wanted.Ring;
+    if (!outline_kept || Frame.Disc != disc ||
+        !RestoreUnderPointer(*FrameBitmap, source, Frame.R, Frame.Hue, Frame.Saturation, MarkerSpans))
         FrameBitmap->copy_from(source, 0, 0);
-    bool const same_disc = Frame.disc == disc;   // a pick over the disc the frame held
+    bool const same_disc = Frame.Disc == disc;   // a pick over the disc the frame held
     if (outline_kept) {
-        Outline.pixels.put_back(*FrameBitmap);
+        Outline.Pixels.put_back(*FrameBitmap);
     } else {
         DrawOutline(*FrameBitmap, colours);
         // The outline's spans depend on the side alone: only their pixels are taken anew.
-        if (Outline.side != FrameBitmap->height()) {
-            Outline.spans.clear();
-            AddOutlineSpans(Outline.spans, FrameBitmap->height());
-            Outline.side = FrameBitmap->height();
+        if (Outline.Side != FrameBitmap->height()) {
+            Outline.Spans.clear();
+            AddOutlineSpans(Outline.Spans, FrameBitmap->height());
+            Outline.Side = FrameBitmap->height();
         }
-        Outline.pixels.keep(*FrameBitmap, Outline.spans);
-        Outline.disc = disc;
-        Outline.ring = wanted.ring;
+        Outline.Pixels.keep(*FrameBitmap, Outline.Spans);
+        Outline.Disc = disc;
+        Outline.Ring = wanted.Ring;
     }
     // The frame is now the disc and its outline alone, as a kept ring was kept over.
-    COLORREF const ring_colour = PaletteMode ? wanted.ring : wanted.marker;
+    COLORREF const ring_colour = PaletteMode ? wanted.Ring : wanted.Marker;
     RingBox const box = SaturationRing(R, saturation);
-    if (KeptPixels const* ring = Rings.find(disc, wanted.ring, ring_colour, box)) {
+    if (KeptPixels const* ring = Rings.Find(disc, wanted.Ring, ring_colour, box)) {
         ring->put_back(*FrameBitmap);
     } else {
         DrawSaturationRing(*FrameBitmap, colours, PaletteMode, R, saturation);
@@ -139,42 +156,42 @@ void TKVChromoring::RebuildFrame(FrameDisc disc, int32_t R, int32_t hue, int32_t
         if (same_disc) {
             MarkerSpans.clear();
             AddRingSpans(MarkerSpans, FrameBitmap->height(), R, saturation);
-            KeptRing kept{disc, wanted.ring, ring_colour, box, {}};
-            kept.pixels.keep(*FrameBitmap, MarkerSpans);
-            Rings.add(std::move(kept));
+            KeptRing kept{disc, wanted.Ring, ring_colour, box, {}};
+            kept.Pixels.keep(*FrameBitmap, MarkerSpans);
+            Rings.Add(std::move(kept));
         }
     }
     DrawHueLine(*FrameBitmap, colours, PaletteMode, R, hue, saturation);
     Frame = wanted;
 }
 
-KeptPixels const* TKVChromoring::KeptRings::find(FrameDisc disc, COLORREF outline, COLORREF colour, RingBox box) const
+KeptPixels const* TKVChromoring::KeptRings::Find(FrameDisc disc, COLORREF outline, COLORREF colour, RingBox box) const
 {
-    for (KeptRing const& r : m_rings)
-        if (r.disc == disc && r.outline == outline && r.colour == colour && r.box == box)
-            return &r.pixels;
+    for (KeptRing const& r : Entries)
+        if (r.Disc == disc && r.Outline == outline && r.Colour == colour && r.Box == box)
+            return &r.Pixels;
     return nullptr;
 }
 
-void TKVChromoring::KeptRings::add(KeptRing ring)
+void TKVChromoring::KeptRings::Add(KeptRing ring)
 {
     // Enough for every ring of a disc of 150 pixels, and for the rings a drag passes through
     // on a larger one.
     constexpr size_t kMostRings = 96, kMostBytes = 2 << 20;
-    m_bytes += ring.pixels.bytes();
-    m_rings.push_back(std::move(ring));
+    Bytes += ring.Pixels.bytes();
+    Entries.push_back(std::move(ring));
     size_t drop = 0;
-    while (m_rings.size() - drop > kMostRings || (m_bytes > kMostBytes && m_rings.size() - drop > 1))
-        m_bytes -= m_rings[drop++].pixels.bytes();
-    m_rings.erase(m_rings.begin(), m_rings.begin() + std::ptrdiff_t(drop));
+    while (Entries.size() - drop > kMostRings || (Bytes > kMostBytes && Entries.size() - drop > 1))
+        Bytes -= Entries[drop++].Pixels.bytes();
+    Entries.erase(Entries.begin(), Entries.begin() + std::ptrdiff_t(drop));
 }
 
-void TKVChromoring::KeptRings::forget(FrameDisc disc)
+void TKVChromoring::KeptRings::Forget(FrameDisc disc)
 {
-    std::erase_if(m_rings, [&](KeptRing const& r) {
-        if (r.disc != disc)
+    std::erase_if(Entries, [&](KeptRing const& r) {
+        if (r.Disc != disc)
             return false;
-        m_bytes -= r.pixels.bytes();
+        Bytes -= r.Pixels.bytes();
         return true;
     });
 }

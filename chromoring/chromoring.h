@@ -5,8 +5,11 @@
 // Three bitmaps of one size: WheelBitmap and PaletteBitmap hold the two discs, FrameBitmap what
 // the screen shows, a copy of one disc with the marker over it. The wheel raster runs only in
 // SetUp and doBrightness, from the disc's hue and saturation worked out once in SetUp; a pick
-// puts the disc back under the old marker, draws the new one and paints.
+// puts the disc back under the old marker, draws the new one and paints. The palette, unseen
+// until a right press, is drawn once the first frame is on the screen, before the loop waits
+// for the first input, or by the first use that finds it missing, whichever comes first.
 
+#include "chromoring/hue.h"
 #include "chromoring/marker.h"
 #include "chromoring/marker_spans.h"
 #include "chromoring/wheel.h"
@@ -94,18 +97,20 @@ private:
     // have changed instead of the whole disc.
     enum class FrameDisc : uint8_t { Unknown, Wheel, Palette };
     struct FrameContents {
-        FrameDisc disc = FrameDisc::Unknown;
+        FrameDisc Disc = FrameDisc::Unknown;
         int32_t R = 0;
-        int32_t hue = 0;
-        int32_t saturation = 0;
-        bool palette_mode = false;      // the marker's colours: the mode's, and the colours resolved
-        COLORREF ring = 0;
-        COLORREF marker = 0;
-        COLORREF palette_marker = 0;
+        int32_t Hue = 0;
+        int32_t Saturation = 0;
+        bool PaletteMode = false;       // the marker's colours: the mode's, and the colours resolved
+        COLORREF Ring = 0;
+        COLORREF Marker = 0;
+        COLORREF PaletteMarker = 0;
         friend bool operator==(FrameContents const&, FrameContents const&) = default;
     };
 
     void Pick(int32_t x, int32_t y, ui::Window& sender);
+    // PaletteBitmap drawn as SetUp found the parent and the ring colour, if it is not yet.
+    void EnsurePalette();
     // FrameBitmap := the disc with the marker over it; nothing to do when it holds that already.
     void RebuildFrame(FrameDisc disc, int32_t R, int32_t hue, int32_t saturation);
     void ShowFrame(ui::Window* target);
@@ -114,43 +119,40 @@ private:
     // The disc's outline as drawn over a disc in the ring colour: the same at every pick until
     // the disc or the colour changes.
     struct KeptOutline {
-        FrameDisc disc = FrameDisc::Unknown;
-        COLORREF ring = 0;
-        int32_t side = -1;
-        std::vector<RowSpan> spans;   // the same for every disc of the side
-        KeptPixels pixels;
+        FrameDisc Disc = FrameDisc::Unknown;
+        COLORREF Ring = 0;
+        int32_t Side = -1;
+        std::vector<RowSpan> Spans;   // the same for every disc of the side
+        KeptPixels Pixels;
     };
 
     // A saturation ring as drawn over a disc and its outline: a ring of one size and colour
     // always lands on the same pixels of them.
     struct KeptRing {
-        FrameDisc disc = FrameDisc::Unknown;
-        COLORREF outline = 0;
-        COLORREF colour = 0;
-        RingBox box{};
-        KeptPixels pixels;
+        FrameDisc Disc = FrameDisc::Unknown;
+        COLORREF Outline = 0;
+        COLORREF Colour = 0;
+        RingBox Box{};
+        KeptPixels Pixels;
     };
     // The rings of the sizes picked lately, oldest first, within a bound on their bytes.
     class KeptRings {
     public:
-        KeptPixels const* find(FrameDisc disc, COLORREF outline, COLORREF colour, RingBox box) const;
-        void add(KeptRing ring);
-        void forget(FrameDisc disc);
+        KeptPixels const* Find(FrameDisc disc, COLORREF outline, COLORREF colour, RingBox box) const;
+        void Add(KeptRing ring);
+        void Forget(FrameDisc disc);
 
     private:
-        std::vector<KeptRing> m_rings;
-        size_t m_bytes = 0;
+        std::vector<KeptRing> Entries;
+        size_t Bytes = 0;
     };
 
+    bool PaletteDrawn = false;
+    COLORREF PaletteRing = 0;          // RingColor as SetUp found it, resolved: the palette keeps it
     FrameContents Frame;               // kept by RebuildFrame; a new WheelBitmap makes a Wheel frame Unknown
     KeptOutline Outline;               // likewise
     KeptRings Rings;                   // likewise: a new wheel's rings are drawn anew
     std::vector<RowSpan> MarkerSpans;  // RebuildFrame's room for its work
 };
-
-// The hue of a point around the centre (R, R), as a pick takes it: counter-clockwise on screen,
-// 90 straight up, in 1..360 (straight right and the centre itself give 360). The arctangent is
-// taken in extended precision and rounded to even.
-int32_t HueAt(int32_t x, int32_t y, int32_t R);
 
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What lies under a control that draws its own background: the parent's background and client
-// area at the control's place, painted into the control's pixels. The wheel and the palette
-// both lay their discs over it.
+// area at the control's place, painted into the control's pixels (ui::PaintParentBackground,
+// platform/ui/parent_background.h). The wheel and the palette both lay their discs over it.
 
 #include "platform/gfx/dc.h"
+#include "platform/ui/parent_background.h"
 
 namespace ui {
 class Window;
@@ -11,15 +12,12 @@ class Window;
 
 namespace chromoring {
 
-// Paints into dc, whose origin stands for the control's top-left corner, what the control's
-// parent draws at the control's place: its background (WM_ERASEBKGND) and its client area
-// (WM_PRINTCLIENT with PRF_CLIENT), through a viewport shifted by the control's position. The
-// previous origin is restored, also when the parent throws; a failure is not caught here.
-// Without a control or a parent there is nothing to paint.
-void PaintParentBackground(ui::Window* control, gfx::Dc& dc);
+// The palette's background step: dc's origin stands for the control's top-left corner, and a
+// failure while the parent paints goes on to the caller.
+using ui::PaintParentBackground;
 
-// The same, with any failure while the parent paints caught and ignored: the pixels keep
-// whatever the parent managed to draw.
+// The wheel's: the same, with any failure while the parent paints caught and ignored, so that
+// the pixels keep whatever the parent managed to draw.
 void CopyParentBackground(ui::Window* control, gfx::Dc& dc);
 
 }

@@ -4,28 +4,14 @@
 #include "chromoring/chromoring.h"
 
 #include "chromoring/colour.h"
+#include "chromoring/hue.h"
 #include "platform/base/arith.h"
 #include "platform/kv/image.h"
 #include "platform/ui/accessible.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace chromoring {
-
-int32_t HueAt(int32_t x, int32_t y, int32_t R)
-{
-    long double const dx = static_cast<long double>(x) - R;
-    long double const dy = static_cast<long double>(y) - R;
-    // Screen y grows downward, so -dy is up: the angle grows counter-clockwise on screen.
-    long double const theta = std::atan2(-dy, dx);
-    int32_t h = base::Round(theta * 180 / std::numbers::pi_v<long double> + 360);
-    if (h < 0)
-        h += 360;
-    else if (h > 360)
-        h -= 360;
-    return h;
-}
 
 void TKVChromoring::MouseDown(ui::Window& sender, ui::MouseEvent const& event)
 {
@@ -95,6 +81,7 @@ void TKVChromoring::PickPalette(int32_t x, int32_t y, ui::Window* target)
     double const e = std::sqrt(double(ex * ex + ey * ey));
     if (e > R - 2)
         return;   // beyond the sectors: no colour, no event, no redraw
+    EnsurePalette();
     CurrentColor = PaletteBitmap->pixel(x, y);
     DescribeColour();
     kv::Fire(onColor, kv::IntegerData(int32_t(CurrentColor)));

@@ -1,28 +1,15 @@
 #include "chromoring/wheel.h"
 
 #include "chromoring/colour.h"
+#include "chromoring/hue.h"
 #include "chromoring/parent_background.h"
 #include "platform/base/arith.h"
 #include "platform/ui/window.h"
 
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 namespace chromoring {
-
-namespace {
-
-// The hue of a disc pixel (dx, dy) from the centre: dx stands where the vertical component
-// usually goes, so 0 degrees points down; 1..360.
-int32_t DiscHue(int dx, int dy)
-{
-    double const theta = std::atan2(double(dx), double(dy));
-    int32_t const hue = base::Round((theta / std::numbers::pi + 1) * 180) + 90;
-    return hue > 360 ? hue - 360 : hue;
-}
-
-}
 
 void WheelTable::fit(int32_t side)
 {
@@ -52,6 +39,19 @@ void WheelTable::fit(int32_t side)
         return;
     }
     int const r2 = r * r;
+    // The eight points that fold onto one point of the first octant lie as far from the centre,
+    // at angles that round alike: the square root and the angle are worked out once for each
+    // of them. Indexed by a * (r + 1) + b for 0 <= b <= a <= r.
+    struct Folded {
+        int16_t degrees = kUndecided;
+        uint8_t saturation = 0;
+    };
+    std::vector<Folded> folded(size_t(r + 1) * size_t(r + 1));
+    for (int a = 0; a <= r; ++a)
+        for (int b = 0; b <= a && a * a + b * b <= r2; ++b)
+            folded[size_t(a) * size_t(r + 1) + size_t(b)] = {
+                int16_t(OctantDegrees(uint64_t(a), uint64_t(b))),
+                uint8_t(base::Round(std::sqrt(double(a * a + b * b)) * 255 / r))};
     for (int y = 0; y < side; ++y) {
         int const dy = y - r;
         Row& row = m_rows[size_t(y)];
@@ -66,7 +66,9 @@ void WheelTable::fit(int32_t side)
             if (!inside)
                 row.left = x;
             inside = true;
-            add(row, DiscHue(dx, dy), base::Round(std::sqrt(double(d)) * 255 / r));
+            int const ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+            Folded const f = folded[ax > ay ? size_t(ax) * size_t(r + 1) + size_t(ay) : size_t(ay) * size_t(r + 1) + size_t(ax)];
+            add(row, f.degrees == kUndecided ? HueOf(dx, dy) : UnfoldHue(dx, dy, f.degrees), f.saturation);
         }
     }
     m_runs.shrink_to_fit();

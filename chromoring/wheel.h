@@ -2,8 +2,8 @@
 // The hue-saturation disc: every hue by its angle around the centre, every saturation by its
 // distance from it, at one brightness, laid over the parent window's background. Its geometry
 // for one diameter is kept, so that a new brightness costs a few table look-ups per disc pixel:
-// the hue and saturation of a pixel depend only on where it lies, and their square root and
-// arctangent cost many times more than the colour they give.
+// the hue and saturation of a pixel depend only on where it lies, and working out its angle and
+// distance costs many times more than the colour they give.
 
 #include "platform/gfx/bitmap.h"
 

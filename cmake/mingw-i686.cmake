@@ -1,7 +1,7 @@
 # Cross build of the Windows program: 32-bit, mingw-w64's POSIX-thread compiler (the win32-thread
 # one has no std::mutex), linked statically so that the executable needs only the DLLs Windows
 # ships. Tests run under Wine through scripts/wine-run.
-#   cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+#   cmake --preset windows   (the windows preset of CMakePresets.json names this file)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 

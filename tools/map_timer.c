@@ -1,6 +1,7 @@
 /* Whole-process figures of one GUI command on the X server named by DISPLAY.
  *
- *   map_timer [--timeout S] [--settle S] [--idle S] [--wrapped] -- COMMAND [ARGS...]
+ *   map_timer [--timeout S] [--settle S] [--idle S] [--then SCRIPT] [--strace FILE] [--wrapped]
+ *             -- COMMAND [ARGS...]
  *
  * Start-up: the root window's substructure notifications are selected before the fork, so the
  * first MapNotify of a top-level window (a child of the root that is not override-redirect) is
@@ -10,15 +11,21 @@
  * With --idle S, the process then stays up: after --settle seconds (default 1) its CPU time
  * (utime + stime of all its threads, /proc/PID/stat) and context switches (/proc/PID/task/ * /
  * status) are counted over S seconds, and the shared libraries it maps (/proc/PID/maps) counted.
+ * This is the one place where a program's idleness is measured: scripts/measure and
+ * scripts/idle-cpu both read it from here. With --then, the shell SCRIPT runs once the window is
+ * mapped, before the settling, with PID and WID (the window mapped) in its environment. With
+ * --strace, a second stretch of S seconds follows under `strace -f -c -p PID -o FILE`, whose
+ * summary of system calls an idle program leaves (almost) empty.
  * With --wrapped, COMMAND is a wrapper such as `/usr/bin/time -v -o FILE` that runs the real
  * program as its only child; the figures are that child's, and the child is the one ended, so
  * the wrapper reports on it.
  *
- * Output, one "key value" per line: mapped_ms, pid, and with --idle also idle_s, idle_ticks,
- * hz, idle_switches, threads, libs, and mesa_gl (1 when Mesa's GL is mapped: libLLVM or a
- * *_dri.so driver). Then the program is ended (SIGTERM, SIGKILL after 2 s) and
- * reaped. Exit status: 0 measured, 1 the command ended or failed before mapping a window,
- * 2 no window within --timeout (default 30 s), 3 bad usage or no X server.
+ * Output, one "key value" per line: mapped_ms, pid, window, and with --idle also idle_s,
+ * idle_ticks, hz, idle_switches, threads, libs, and mesa_gl (1 when Mesa's GL is mapped: libLLVM
+ * or a *_dri.so driver). Then the program is ended (SIGTERM, SIGKILL after 2 s) and reaped.
+ * Exit status: 0 measured, 1 the command ended or failed before mapping a window, or while it
+ * was measured, or the --then script or strace failed, 2 no window within --timeout (default
+ * 30 s), 3 bad usage or no X server.
  */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -56,7 +63,8 @@ static double now_ms(void)
 
 static int usage(void)
 {
-    fprintf(stderr, "usage: map_timer [--timeout S] [--settle S] [--idle S] [--wrapped] -- COMMAND [ARGS...]\n");
+    fprintf(stderr, "usage: map_timer [--timeout S] [--settle S] [--idle S] [--then SCRIPT] [--strace FILE]"
+                    " [--wrapped] -- COMMAND [ARGS...]\n");
     return 3;
 }
 
@@ -167,6 +175,62 @@ static int shared_libraries(pid_t pid, int* gl)
     return count;
 }
 
+static void sleep_s(double s)
+{
+    struct timespec t = { (time_t)s, (long)((s - (time_t)s) * 1e9) };
+    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+}
+
+/* Runs a program with the given words to its end, interrupted after stop_after_s seconds when
+ * that is above 0; its output goes to stderr, so that ours stays the figures alone. Its wait
+ * status, or -1 when it could not be started. */
+static int run_to_end(char* const words[], double stop_after_s)
+{
+    pid_t const pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        execvp(words[0], words);
+        fprintf(stderr, "map_timer: cannot run %s: %s\n", words[0], strerror(errno));
+        _exit(127);
+    }
+    if (stop_after_s > 0) {
+        sleep_s(stop_after_s);
+        kill(pid, SIGINT);                  /* strace writes its summary when interrupted */
+    }
+    int status;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return status;
+}
+
+/* The --then script, with the program's PID and its window's WID in its environment. */
+static int run_then(char const* script, pid_t target, Window window)
+{
+    char pid_text[32], window_text[32];
+    snprintf(pid_text, sizeof pid_text, "%d", (int)target);
+    snprintf(window_text, sizeof window_text, "%lu", (unsigned long)window);
+    setenv("PID", pid_text, 1);
+    setenv("WID", window_text, 1);
+    char* const words[] = { "sh", "-c", (char*)script, NULL };
+    return run_to_end(words, 0) == 0;
+}
+
+/* A stretch of S seconds under strace, its summary of system calls written to FILE. */
+static int run_strace(char const* file, pid_t target, double s)
+{
+    char pid_text[32];
+    snprintf(pid_text, sizeof pid_text, "%d", (int)target);
+    char* const words[] = { "strace", "-f", "-c", "-p", pid_text, "-o", (char*)file, NULL };
+    int const status = run_to_end(words, s);
+    return status >= 0 && ((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+                           (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT));
+}
+
 static void end_process(pid_t target, pid_t child)
 {
     kill(target, SIGTERM);
@@ -194,6 +258,8 @@ static void end_process(pid_t target, pid_t child)
 int main(int argc, char** argv)
 {
     double timeout_s = 30, settle_s = 1, idle_s = 0;
+    char const* then = NULL;
+    char const* strace_file = NULL;
     int wrapped = 0, i = 1;
     for (; i < argc; ++i) {
         if (strcmp(argv[i], "--") == 0) {
@@ -207,6 +273,10 @@ int main(int argc, char** argv)
             settle_s = atof(argv[++i]);
         } else if (i + 1 < argc && strcmp(argv[i], "--idle") == 0) {
             idle_s = atof(argv[++i]);
+        } else if (i + 1 < argc && strcmp(argv[i], "--then") == 0) {
+            then = argv[++i];
+        } else if (i + 1 < argc && strcmp(argv[i], "--strace") == 0) {
+            strace_file = argv[++i];
         } else {
             return usage();
         }
@@ -244,6 +314,7 @@ int main(int argc, char** argv)
     }
 
     double mapped = -1;
+    Window window = None;
     double const deadline = t0 + timeout_s * 1000;
     while (mapped < 0) {
         while (XPending(dpy)) {
@@ -251,6 +322,7 @@ int main(int argc, char** argv)
             XNextEvent(dpy, &ev);
             if (ev.type == MapNotify && ev.xmap.event == root && !ev.xmap.override_redirect) {
                 mapped = now_ms() - t0;
+                window = ev.xmap.window;
                 break;
             }
         }
@@ -285,13 +357,19 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    printf("pid %d\n", (int)target);
+    printf("pid %d\nwindow %lu\n", (int)target, (unsigned long)window);
+    fflush(stdout);
 
+    if (then && !run_then(then, target, window)) {
+        end_process(target, child);
+        fprintf(stderr, "map_timer: the --then script failed\n");
+        return 1;
+    }
     if (idle_s > 0) {
-        usleep((useconds_t)(settle_s * 1e6));
+        sleep_s(settle_s);
         int threads = 0;
         long long const t_before = cpu_ticks(target), s_before = switches(target, &threads);
-        usleep((useconds_t)(idle_s * 1e6));
+        sleep_s(idle_s);
         long long const t_after = cpu_ticks(target), s_after = switches(target, &threads);
         int gl = 0;
         int const libs = shared_libraries(target, &gl);
@@ -302,6 +380,12 @@ int main(int argc, char** argv)
         }
         printf("idle_s %g\nidle_ticks %lld\nhz %ld\nidle_switches %lld\nthreads %d\nlibs %d\nmesa_gl %d\n",
                idle_s, t_after - t_before, sysconf(_SC_CLK_TCK), s_after - s_before, threads, libs, gl);
+        fflush(stdout);
+        if (strace_file && !run_strace(strace_file, target, idle_s)) {
+            end_process(target, child);
+            fprintf(stderr, "map_timer: strace could not follow %s\n", argv[i]);
+            return 1;
+        }
     }
     fflush(stdout);
     end_process(target, child);

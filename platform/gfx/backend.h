@@ -1,9 +1,9 @@
 #pragma once
 // Private to gfx and its backends (cairo/, win/): never included above this folder. A backend
-// turns one shape into 8-bit coverage and loads and measures fonts; everything else -- the
-// checks of a drawing call's arguments, the blending of coverage into the 24-bit rows, the
-// coverage kept between calls, the font cache, the text's bars -- is gfx's own and the same
-// on every platform.
+// turns one shape or one glyph into 8-bit coverage, lays out a text's glyphs and loads and
+// measures fonts; everything else -- the checks of a drawing call's arguments, the blending of
+// coverage into the 24-bit rows, the coverage kept between calls, the font cache, a text put
+// together from its glyphs, the text's bars -- is gfx's own and the same on every platform.
 
 #include "platform/gfx/dc.h"
 #include "platform/gfx/font.h"
@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace gfx::detail {
 
@@ -30,15 +31,7 @@ struct LineShape {
 struct BoxShape {
     double x, y, width, height;
 };
-// Text bytes in the face's character set, the first character's origin on the baseline at (x, y),
-// in pixel edges as a box is.
-struct TextShape {
-    Font::Face const* face;
-    std::string_view text;
-    uint8_t charset;
-    int x, y;
-};
-using Shape = std::variant<PieShape, EllipseShape, LineShape, BoxShape, TextShape>;
+using Shape = std::variant<PieShape, EllipseShape, LineShape, BoxShape>;
 
 enum class Cover { Fill, Stroke };
 
@@ -60,6 +53,42 @@ struct Coverage {
 // The answer points into the backend's own scratch and holds until the next call; an empty box
 // when the shape touches no pixel of the mask (or the backend cannot draw now).
 Coverage CoverShape(Shape const& shape, CoverStyle style, Point origin, Size size);
+
+// One glyph of a laid-out text: the backend's own number for it and its origin on the baseline,
+// in pixels from the first glyph's origin (whole pixels where the face's advances are).
+struct GlyphAt {
+    uint32_t index = 0;
+    double x = 0, y = 0;
+};
+
+// The glyphs of text in face, in drawing order; none when the face has nothing to draw for it.
+void LayOutText(Font::Face const& face, std::string_view text, uint8_t charset, std::vector<GlyphAt>& out);
+
+// How far a glyph's origin lies right of and below a pixel corner, in quarters of a pixel (0 to 3
+// each): glyphs are covered at four places a pixel, as text renderers place them.
+constexpr int kGlyphPhases = 4;
+
+// What one glyph covers alone, anti-aliased, its origin at phase (in quarters) from the corner of
+// pixel (0, 0): box in those pixels, and bits its rows, box.width() bytes each.
+struct GlyphCoverage {
+    Rect box;
+    std::vector<uint8_t> bits;
+};
+// The pixels the glyph can cover at phase: a box that CoverGlyph never lights a pixel outside;
+// empty for a glyph that covers nothing (a space) or cannot be drawn.
+Rect GlyphBounds(Font::Face const& face, uint32_t index, Point phase);
+// The glyph's coverage in its rows from top to bottom, whole across, cut to the pixels it lights:
+// the backend's own covering of that one glyph, each pixel the same whichever rows are asked
+// for. (A row cut at its side may be covered another way: a scan converter that splits the
+// edges it cuts may then take a row's samples differently.)
+GlyphCoverage CoverGlyph(Font::Face const& face, uint32_t index, Point phase, int top, int bottom);
+// For CoverGlyph: the glyph's coverage from the pixels of box, cut to those it lights. first is
+// box's top-left pixel's coverage; the next pixel's lies step bytes on, the next row's stride.
+GlyphCoverage LitGlyph(Rect box, uint8_t const* first, int step, int stride);
+
+class GlyphCache;
+// The glyphs kept for the face (glyph_cache.h): the face holds them, so that they go with it.
+GlyphCache& KeptGlyphs(Font::Face const& face);
 
 // What a backend's face measured; offsets of the bars from the baseline, downward positive.
 struct FaceMetrics {

@@ -74,4 +74,15 @@ std::string AnsiToUtf8(std::string_view bytes, uint8_t charset)
     return out;
 }
 
+char AnsiByte(uint32_t code_point, uint8_t charset)
+{
+    if (code_point < 0x80)
+        return char(code_point);
+    HighHalf const& high = charset == RUSSIAN_CHARSET ? kWindows1251 : kWindows1252;
+    for (size_t i = 0; i < high.size(); ++i)
+        if (high[i] == code_point)
+            return char(0x80 + i);
+    return 0;
+}
+
 }

@@ -1,5 +1,7 @@
 #include "platform/gfx/coverage.h"
 
+#include "platform/gfx/text_cover.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -243,7 +245,11 @@ thread_local SeenOnce t_seen;
 
 }
 
-void Rasterise(Dc& dc, Paint paint, CoverStyle style, Shape const& shape, std::string_view key)
+namespace {
+
+// Rasterise's one road for shapes and texts: cover(origin, size) covers the mask.
+template<class CoverMask>
+void RasteriseWith(Dc& dc, Paint paint, CoverStyle style, std::string_view key, CoverMask const& cover)
 {
     Rect const clip = dc.clip();
     if (!dc.valid() || clip.empty() || paint.alpha == 0)
@@ -264,12 +270,26 @@ void Rasterise(Dc& dc, Paint paint, CoverStyle style, Shape const& shape, std::s
         }
     }
     // Mask pixel (0, 0) is the clip's top-left pixel of the bitmap.
-    Coverage const covered = CoverShape(shape, style, origin, {clip.width(), clip.height()});
+    Coverage const covered = cover(origin, Size{clip.width(), clip.height()});
     if (covered.box.empty())
         return;
     Blend(*dc.target(), {clip.left, clip.top}, covered.box, covered.bits, covered.stride, paint);
     if (!full.empty() && t_seen.offer(full))
         t_coverage.insert(std::move(full), covered.box, covered.bits, covered.stride);
+}
+
+}
+
+void Rasterise(Dc& dc, Paint paint, CoverStyle style, Shape const& shape, std::string_view key)
+{
+    RasteriseWith(dc, paint, style, key,
+                  [&](Point origin, Size size) { return CoverShape(shape, style, origin, size); });
+}
+
+void Rasterise(Dc& dc, Paint paint, TextShape const& text, std::string_view key)
+{
+    RasteriseWith(dc, paint, {Cover::Fill, true}, key,
+                  [&](Point origin, Size size) { return CoverText(text, origin, size); });
 }
 
 }

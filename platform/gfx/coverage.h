@@ -12,6 +12,15 @@
 
 namespace gfx::detail {
 
+// Text bytes in the face's character set, the first character's origin on the baseline at (x, y),
+// in pixel edges as a box is.
+struct TextShape {
+    Font::Face const* face;
+    std::string_view text;
+    uint8_t charset;
+    int x, y;
+};
+
 // A colour to blend, not premultiplied.
 struct Paint {
     uint8_t blue = 0;
@@ -27,6 +36,8 @@ struct Paint {
 // arguments, see CoverageKey): a later call with the same key, style and place in the Dc reuses
 // the coverage without covering the shape again. Shapes that are seldom drawn twice pass none.
 void Rasterise(Dc& dc, Paint paint, CoverStyle style, Shape const& shape, std::string_view key = {});
+// The same for a text, smooth, covered as its glyphs put side by side (text_cover.h).
+void Rasterise(Dc& dc, Paint paint, TextShape const& text, std::string_view key = {});
 
 // A key from a kind letter and the values of the call, byte for byte; text goes last.
 template<class... Values>

@@ -94,8 +94,7 @@ void Font::draw_text(Dc& dc, int x, int y, std::string_view text, COLORREF colou
     Face const* const face = m_face.get();
     std::string key = detail::CoverageKey('T', face, m_spec.charset, x, y);
     key.append(text);
-    detail::Rasterise(dc, paint, {detail::Cover::Fill, true}, detail::TextShape{face, text, m_spec.charset, x, baseline},
-                      key);
+    detail::Rasterise(dc, paint, detail::TextShape{face, text, m_spec.charset, x, baseline}, key);
     if (!(m_spec.style & (FontUnderline | FontStrikeOut)))
         return;
 

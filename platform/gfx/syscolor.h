@@ -44,6 +44,13 @@ enum : int {
 // The colour of a system-colour index; black for an index the scheme does not have.
 COLORREF GetSysColor(int index);
 
+// A colour property's value that names a system colour, resolved only when drawn: high byte
+// 0xFF, the index in the low byte.
+constexpr COLORREF SysColorValue(int index) { return 0xFF000000u | COLORREF(index & 0xFF); }
+inline constexpr COLORREF kSysBtnFace = SysColorValue(COLOR_BTNFACE);
+inline constexpr COLORREF kSysWindow = SysColorValue(COLOR_WINDOW);
+inline constexpr COLORREF kSysWindowText = SysColorValue(COLOR_WINDOWTEXT);
+
 // A colour property's value made plain: a negative value names a system colour by its low byte.
 inline COLORREF ResolveColor(COLORREF colour)
 {

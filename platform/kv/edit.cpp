@@ -5,10 +5,28 @@
 #include "platform/ui/controls/edit.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kv {
 
 namespace {
+
+// Raises a flag for as long as it lives, however the scope ends.
+class Raised {
+public:
+    explicit Raised(bool& flag)
+        : m_flag(flag)
+        , m_was(std::exchange(flag, true))
+    {
+    }
+    ~Raised() { m_flag = m_was; }
+    Raised(Raised const&) = delete;
+    Raised& operator=(Raised const&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
 
 uint32_t AlignmentStyle(int alignment)
 {
@@ -79,11 +97,14 @@ void TKVEdit::doText(TData& data, uint16_t)
 {
     if (!Control)
         return;
-    m_armed = false;
     uint32_t caret = 0;
     Control->send(ui::EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
     std::string const text = ToText(Text.linked() ? ReadPin(Text) : data);
-    Control->set_text(text);
+    {
+        // The control reports the change to the box from inside set_text, and only then.
+        Raised const setting(m_setting_text);
+        Control->set_text(text);
+    }
     if (!Control)
         return;
     WPARAM const at = std::min<WPARAM>(caret, text.size());
@@ -107,16 +128,11 @@ void TKVEdit::key(ui::Window&, ui::KeyEvent const& e)
         Fire(onEnter, Value());
 }
 
-std::optional<LRESULT> TKVEdit::ControlReport(UINT msg, WPARAM wparam, LPARAM)
+void TKVEdit::report(ui::Window&, ui::ControlReport const& r)
 {
-    if (msg != ui::WM_COMMAND || HIWORD(wparam) != ui::EN_CHANGE)
-        return std::nullopt;
-    // The change that doText made is swallowed; it only arms the box again.
-    if (!m_armed)
-        m_armed = true;
-    else
-        Fire(onChange, Value());
-    return 0;
+    if (r.code != ui::EN_CHANGE || (r.by_program && m_setting_text))
+        return;
+    Fire(onChange, Value());
 }
 
 }

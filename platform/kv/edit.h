@@ -1,7 +1,7 @@
 #pragma once
 // The edit box: a single-line EDIT control whose text comes from its Text pin (or the datum)
-// through doText, and whose own changes fire onChange, unless the change is the one doText
-// made.
+// through doText, and whose changes, as the control reports them to the box, fire onChange,
+// unless the change is the one doText made.
 
 #include "platform/kv/win.h"
 
@@ -29,25 +29,25 @@ public:
 
     void Init() override;
 
-    // (1) disarms the change event, (2) remembers the caret, (3) takes the text from the Text pin
-    // if it is linked, else from the datum, (4) sets it as the window text and (5) puts the caret
-    // back, at the end of a text that became shorter than its place. The index is not used.
+    // (1) remembers the caret, (2) takes the text from the Text pin if it is linked, else from
+    // the datum, (3) sets it as the window text, a change that fires nothing, and (4) puts the
+    // caret back, at the end of a text that became shorter than its place. The index is not used.
     void doText(TData& data, uint16_t index);
 
     TEventLink Text;                         // outgoing data pin: the text doText shows
     TEventLink onChange;                     // a change not made by doText, with the value
     TEventLink onEnter;                      // the Enter key, with the value
 
-    bool Armed() const { return m_armed; }
     TData Value() const;                     // the window text as ValueType says
 
 protected:
     ui::Window* CreateControl(ui::Window* parent) override;
     void key(ui::Window& control, ui::KeyEvent const& e) override;   // Enter fires onEnter
-    std::optional<LRESULT> ControlReport(UINT msg, WPARAM wparam, LPARAM lparam) override;
+    void report(ui::Window& control, ui::ControlReport const& r) override;   // a change fires onChange
 
 private:
-    bool m_armed = true;                     // the next change report fires onChange
+    // While doText sets the text: the change the control reports meanwhile is doText's own.
+    bool m_setting_text = false;
 };
 
 }

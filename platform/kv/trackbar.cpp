@@ -43,30 +43,32 @@ void TKVTrackBar::Init()
     ui::SetAccessibleValueReversed(*Control, Vertical);   // as Value() reads it
 }
 
-int TKVTrackBar::Value() const
+int TKVTrackBar::ValueAt(int position) const
 {
-    auto const* bar = dynamic_cast<ui::TrackBar const*>(Control.get());
-    if (!bar)
-        return Position;
-    int const pos = bar->position();
-    return Vertical ? bar->range_max() + bar->range_min() - pos : pos;
+    if (!Vertical)
+        return position;
+    int const lo = int(Control->send(ui::TBM_GETRANGEMIN));
+    int const hi = int(Control->send(ui::TBM_GETRANGEMAX));
+    return hi + lo - position;
 }
 
-std::optional<LRESULT> TKVTrackBar::ControlReport(UINT msg, WPARAM wparam, LPARAM)
+int TKVTrackBar::Value() const
 {
-    if (msg != ui::WM_VSCROLL && msg != ui::WM_HSCROLL)
-        return std::nullopt;
-    int const value = Value();
-    if (LOWORD(wparam) == ui::TB_ENDTRACK) {
+    return Control ? ValueAt(int(Control->send(ui::TBM_GETPOS))) : Position;
+}
+
+void TKVTrackBar::report(ui::Window&, ui::ControlReport const& r)
+{
+    int const value = ValueAt(r.value);
+    if (r.code == ui::TB_ENDTRACK) {
         Fire(onEndTracking, IntegerData(value));
         m_tracking = false;
-        return 0;
+        return;
     }
     if (!m_tracking)
         Fire(onStartTracking, IntegerData(value));
     Fire(onPosition, IntegerData(value));
     m_tracking = true;
-    return 0;
 }
 
 }

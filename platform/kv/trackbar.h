@@ -1,8 +1,9 @@
 #pragma once
 // The track bar component: a msctls_trackbar32 control whose value grows upward when it is
 // vertical (value = maximum + minimum - the control's position) and to the right otherwise.
-// Each scroll report of the control fires onPosition with the value, after onStartTracking
-// when it begins an action; the end-of-track report fires onEndTracking instead.
+// Each scroll report of the control (to its parent, WM_VSCROLL or WM_HSCROLL, and then to the
+// component) fires onPosition with the value, after onStartTracking when it begins an action;
+// the end-of-track report fires onEndTracking instead.
 
 #include "platform/kv/win.h"
 
@@ -37,9 +38,11 @@ public:
 
 protected:
     ui::Window* CreateControl(ui::Window* parent) override;
-    std::optional<LRESULT> ControlReport(UINT msg, WPARAM wparam, LPARAM lparam) override;
+    void report(ui::Window& control, ui::ControlReport const& r) override;   // the bar's scroll reports
 
 private:
+    int ValueAt(int position) const;         // a position of the control as a value
+
     bool m_tracking = false;                 // an action is under way: set by every report but the end of track
 };
 

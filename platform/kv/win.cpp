@@ -119,19 +119,7 @@ void TKVWin::double_click(ui::Window&, ui::MouseEvent const&) { Fire(onDblClick,
 
 void TKVWin::mouse_wheel(ui::Window&, ui::MouseEvent const& e) { Fire(onMouseWheel, IntegerData(e.wheel_delta)); }
 
-std::optional<LRESULT> TKVWin::ControlMessage(UINT msg, WPARAM wparam, LPARAM lparam)
-{
-    if (msg != ui::WM_COMMAND && msg != ui::WM_HSCROLL && msg != ui::WM_VSCROLL)
-        return std::nullopt;
-    // The reporting control's listener is its component, if a child component owns it.
-    ui::Window* const from = ui::WindowFromLParam(lparam);
-    auto* const child = from ? dynamic_cast<TKVWin*>(from->listener()) : nullptr;
-    if (!child || child->m_parent != this)
-        return std::nullopt;
-    return child->ControlReport(msg, wparam, lparam);
-}
-
-std::optional<LRESULT> TKVWin::ControlReport(UINT, WPARAM, LPARAM)
+std::optional<LRESULT> TKVWin::ControlMessage(UINT, WPARAM, LPARAM)
 {
     return std::nullopt;
 }

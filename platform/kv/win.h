@@ -1,7 +1,7 @@
 #pragma once
 // The base of every windowed component: its window (the control), the settings that every
-// window has, the default mouse events, and the reports that a child's window sends to its
-// parent window, handed to the child's component.
+// window has, and the default mouse events. What happens to the control (a change, a scroll)
+// the control reports to its own listener, which is its component.
 //
 // A component is created with its parent component, its settings are assigned field by field,
 // then Init() creates the window (unless a derived class put one into Control already) and
@@ -9,6 +9,7 @@
 // component goes, unless the window is already gone (with its parent, or with the application).
 
 #include "platform/base/types.h"
+#include "platform/gfx/syscolor.h"
 #include "platform/kv/font.h"
 #include "platform/kv/runtime.h"
 #include "platform/ui/window.h"
@@ -20,10 +21,10 @@
 
 namespace kv {
 
-// Colour settings that name a system colour: high byte 0xFF, the index in the low byte.
-inline constexpr COLORREF clBtnFace = 0xFF00000F;
-inline constexpr COLORREF clWindow = 0xFF000005;
-inline constexpr COLORREF clWindowText = 0xFF000008;
+// Colour settings that name a system colour (gfx::SysColorValue).
+inline constexpr COLORREF clBtnFace = gfx::kSysBtnFace;
+inline constexpr COLORREF clWindow = gfx::kSysWindow;
+inline constexpr COLORREF clWindowText = gfx::kSysWindowText;
 
 // Border modes.
 inline constexpr int BorderMode3D = 0;        // sunken client edge, no one-pixel border
@@ -107,13 +108,8 @@ protected:
     std::optional<LRESULT> message(ui::Window& control, UINT msg, WPARAM wparam, LPARAM lparam) final;
 
     // Messages to Control, before its window procedure; an answer ends them there. The default
-    // hands WM_COMMAND, WM_HSCROLL and WM_VSCROLL from a child component's control (lParam) to
-    // that child's ControlReport.
+    // answers none.
     virtual std::optional<LRESULT> ControlMessage(UINT msg, WPARAM wparam, LPARAM lparam);
-
-    // A report that Control sent its parent window (WM_COMMAND, WM_HSCROLL, WM_VSCROLL);
-    // the default leaves it to the parent window.
-    virtual std::optional<LRESULT> ControlReport(UINT msg, WPARAM wparam, LPARAM lparam);
 
     // Whether this component's control starts three-dimensional: as its parent's children do.
     bool Start3D() const { return !m_parent || m_parent->ChildrenStart3D(); }

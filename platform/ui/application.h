@@ -71,6 +71,10 @@ public:
     // Runs once a round, after painting, when the round's messages are done.
     std::function<void()> on_idle;
 
+    // Runs work once, when the next round has painted and presented, before the loop waits for
+    // input: for what the first frame can do without and the first input may need.
+    void after_present(std::function<void()> work) { m_after_present.push_back(std::move(work)); }
+
     struct Impl;
     Impl& impl() { return *m; }
 
@@ -79,6 +83,7 @@ private:
     // any) is still there: a box dismissed within the round ends the loop without more input.
     void round(Window const* modal = nullptr);
     std::unique_ptr<Impl> m;
+    std::vector<std::function<void()>> m_after_present;
 };
 
 // Ends the loop, as terminate() does (loop.cpp).

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace ui {
@@ -144,6 +145,9 @@ struct Application::Impl {
     // Every window of the application belongs here; the tree's lists only point at them.
     std::vector<WindowSlot> slots{1};                  // slot 0 names no window
     std::vector<uint32_t> free_slots;
+    // The windows that are live (made and not destroyed), by address: IsWindow asks it for a
+    // pointer that may name a window already freed, once per painted window.
+    std::unordered_set<Window const*> live_windows;
 
     WindowRef app_window;                              // made on first use
     bool making_app_window = false;

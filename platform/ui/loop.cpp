@@ -112,6 +112,9 @@ bool Application::pump()
         did |= paint_all(a);
     if (!a.terminated)
         present_all(a);
+    for (std::function<void()> const& work : std::exchange(m_after_present, {}))
+        if (!a.terminated)
+            work();
     if (on_idle && !a.terminated)
         on_idle();
     free_destroyed_windows(a);

@@ -132,6 +132,12 @@ void Window::set_keyboard_navigation(bool on) { m->keyboard_navigation = on; }
 WindowListener* Window::listener() const { return m->listener; }
 void Window::set_listener(WindowListener* listener) { m->listener = listener; }
 
+void Window::report(ControlReport const& r)
+{
+    if (!m->destroyed && m->listener)
+        m->listener->report(*this, r);
+}
+
 bool Window::wants_focus() const { return (m->style & WS_TABSTOP) != 0; }
 bool Window::wants_double_clicks() const { return (m->class_style & CS_DBLCLKS) != 0; }
 bool Window::transparent_to_mouse() const { return false; }

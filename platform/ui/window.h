@@ -17,6 +17,7 @@
 #include "platform/base/types.h"
 #include "platform/display/display.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/syscolor.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/styles.h"
 
@@ -71,7 +72,7 @@ struct WindowClass {
     std::string name;                                  // compared without regard to case
     uint32_t style = 0;                                // CS_*
     std::function<std::unique_ptr<Window>()> factory;  // null: a plain Window
-    COLORREF background = 0xFF00000F;                  // button face; CLR_INVALID: erase nothing
+    COLORREF background = gfx::kSysBtnFace;            // CLR_INVALID: erase nothing
     Cursor cursor = Cursor::Arrow;
 
     template<class T>
@@ -105,6 +106,17 @@ struct KeyEvent {
     uint32_t modifiers = 0;     // display::Modifier bits
 };
 
+// What a control tells its own listener happened to it, as it tells its parent window in a
+// WM_COMMAND, WM_HSCROLL or WM_VSCROLL: the notification code (EN_CHANGE, BN_CLICKED,
+// TB_THUMBTRACK...), the value it carries (a track bar's position; 0 for the others), and
+// whether a program's message to the control (WM_SETTEXT, EM_REPLACESEL, BM_CLICK) made it
+// rather than the user.
+struct ControlReport {
+    uint16_t code = 0;
+    int value = 0;
+    bool by_program = false;
+};
+
 // What a layer above listens to on a window it owns, as one object: set in one call, cleared
 // in one call (set_listener(nullptr)). A window has one listener at most.
 class WindowListener {
@@ -123,6 +135,8 @@ public:
     virtual bool paint(Window&, gfx::Dc&) { return false; }
     // Every message, before the window procedure; an answer ends it there.
     virtual std::optional<LRESULT> message(Window&, UINT, WPARAM, LPARAM) { return std::nullopt; }
+    // What happened to a control, after its parent window has had the same report.
+    virtual void report(Window&, ControlReport const&) {}
 
 protected:
     ~WindowListener() = default;
@@ -260,6 +274,9 @@ protected:
 
     // The paint step that WM_PAINT and WM_PRINTCLIENT share: the listener's, else on_paint.
     void paint_client(gfx::Dc& dc);
+
+    // A control's report to its own listener, if it has one and still lives (window.cpp).
+    void report(ControlReport const& r);
 
 private:
     void print_client(gfx::Dc& dc, LPARAM flags);    // WM_PRINTCLIENT's default

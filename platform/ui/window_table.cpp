@@ -43,6 +43,7 @@ Window* enter(Application::Impl& a, std::unique_ptr<Window> made)
     Window* w = made.get();
     WindowSlot& place = a.slots[slot];
     place = {std::move(made), new_generation(), true};
+    a.live_windows.insert(w);
     state(*w).slot = slot;
     state(*w).generation = place.generation;
     return w;
@@ -66,6 +67,7 @@ void mark_destroyed(Application::Impl& a, Window& w)
     WindowState& s = state(w);
     s.destroyed = true;
     a.slots[s.slot].live = false;
+    a.live_windows.erase(&w);
     std::erase_if(a.timers, [&](Timer const& t) { return !t.window; });
     std::erase_if(a.queue, [&](PostedMessage const& m) { return !m.window; });
     if (!s.parent)
@@ -156,11 +158,8 @@ bool IsWindow(Window const* w)
     Application::Impl* a = app_or_null();
     if (!w || !a)
         return false;
-    // By address, through the table: a pointer may name a window already freed.
-    for (WindowSlot const& slot : a->slots)
-        if (slot.live && slot.window.get() == w)
-            return true;
-    return false;
+    // By address: a pointer may name a window already freed.
+    return a->live_windows.contains(w);
 }
 
 void free_destroyed_windows(Application::Impl& a)

@@ -5,6 +5,8 @@
 #include "platform/display/x11/density.h"
 #include "platform/display/x11/icon_words.h"
 #include "platform/display/x11/keysyms.h"
+#include "platform/display/x11/pixel_format.h"
+#include "platform/display/x11/placement.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,118 @@ TEST(X11Density, XftDpiFromTheSettingsDaemonInEitherByteOrder)
     std::vector<uint8_t> const& bytes = full.data();
     for (size_t n = 0; n < bytes.size(); ++n)
         EXPECT_EQ(XftDpiFromXSettings({bytes.data(), n}), std::nullopt) << "cut at " << n;
+}
+
+// A density no screen can show at is lowered to the largest scale at which the window fits.
+TEST(X11Density, ScaleIsLoweredUntilTheWindowFits)
+{
+    struct Case {
+        int scale;
+        base::Size window, area;
+        int fitting;
+    };
+    for (Case const c : {Case{8, {360, 215}, {1280, 1024}, 3},   // 99999 dpi on a 1280 by 1024 screen
+                         {2, {360, 215}, {1280, 1024}, 2},       // fits as it is
+                         {3, {360, 215}, {1080, 645}, 3},        // to the pixel, both ways
+                         {3, {360, 215}, {1079, 1024}, 2},
+                         {3, {360, 215}, {1280, 644}, 2},
+                         {4, {360, 215}, {200, 100}, 1},         // never below 1
+                         {8, {1 << 28, 10}, {1280, 1024}, 1}})   // no overflow on the way
+        EXPECT_EQ(FittingScale(c.scale, c.window, c.area), c.fitting)
+            << c.window.width << " by " << c.window.height << " at " << c.scale << " on " << c.area.width << " by "
+            << c.area.height;
+}
+
+TEST(X11Placement, ExtentsAreTakenOnlyWhileTheFrameFits)
+{
+    base::Rect const work{0, 0, 1280, 1024};
+    base::Size const client{354, 190};
+    struct Case {
+        std::vector<uint32_t> words;
+        bool taken;
+    };
+    for (Case const& c : {Case{{1, 1, 22, 4}, true},
+                          {{463, 463, 417, 417}, true},          // exactly the work area
+                          {{464, 463, 417, 417}, false},
+                          {{100000, 100000, 100000, 100000}, false},
+                          {{0xffffffff, 1, 1, 1}, false},        // -1 read as a length
+                          {{1, 1, 22}, false}}) {
+        std::optional<FrameExtents> const e = PlausibleExtents(c.words, client, work);
+        EXPECT_EQ(e.has_value(), c.taken) << c.words[0] << " on the left";
+        if (e) {
+            EXPECT_EQ(e->top, int(c.words[2]));
+        }
+    }
+}
+
+TEST(X11Placement, WorkAreaIsThePrimaryMonitorsPartOfTheDesktops)
+{
+    base::Size const screen{2560, 1024};
+    base::Rect const left_monitor{0, 0, 1280, 1024};
+    struct Case {
+        char const* what;
+        std::optional<base::Rect> monitor;
+        std::vector<uint32_t> area;
+        base::Rect work;
+    };
+    for (Case const& c : {Case{"no monitor, no area", std::nullopt, {}, {0, 0, 2560, 1024}},
+                          {"a panel on top", left_monitor, {0, 30, 2560, 994}, {0, 30, 1280, 1024}},
+                          {"an area off the monitor", left_monitor, {1500, 0, 100, 100}, left_monitor},
+                          {"an area of wrapped numbers", left_monitor, {0xfffffff0, 0, 100000, 100000}, left_monitor},
+                          {"a monitor off the screen", base::Rect{4000, 0, 5000, 100}, {}, {0, 0, 2560, 1024}}})
+        EXPECT_EQ(WorkArea(screen, c.monitor, c.area), c.work) << c.what;
+}
+
+TEST(X11Placement, TheFrameStaysOnTheWorkArea)
+{
+    base::Rect const work{0, 30, 1280, 1024};
+    struct Case {
+        base::Point frame;
+        base::Size size;
+        base::Point kept;
+    };
+    for (Case const c : {Case{{463, 400}, {360, 215}, {463, 400}},        // inside: where it was
+                         {{-99654, -99629}, {360, 215}, {0, 30}},         // centred with a huge frame
+                         {{1200, 1000}, {360, 215}, {920, 809}},          // past the far edges
+                         {{-50, 500}, {2000, 2000}, {0, 30}}})            // larger than the work area
+        EXPECT_EQ(KeepFrameInside(c.frame, c.size, work), c.kept) << c.frame.x << ", " << c.frame.y;
+    EXPECT_EQ(RequestCoordinate(40000), 32767);
+    EXPECT_EQ(RequestCoordinate(-40000), -32768);
+    EXPECT_EQ(RequestCoordinate(-5), -5);
+}
+
+// A 24-bit pixel in the bits of a 16-, 15- and 30-bit screen: fewer bits keep the top ones,
+// more spread the channel over their whole range; the bytes go least significant first.
+TEST(X11PixelFormat, TwentyFourBitPixelsInTheScreensOwnBits)
+{
+    struct Case {
+        char const* what;
+        uint32_t red, green, blue;
+        int bytes;
+        uint8_t r, g, b;
+        uint32_t pixel;
+    };
+    for (Case const& c : {Case{"5-6-5 white", 0xf800, 0x07e0, 0x001f, 2, 255, 255, 255, 0xffff},
+                          {"5-6-5 of 0x84, 0x82, 0x0f", 0xf800, 0x07e0, 0x001f, 2, 0x84, 0x82, 0x0f, 0x8401},
+                          {"5-5-5 pure green", 0x7c00, 0x03e0, 0x001f, 2, 0, 255, 0, 0x03e0},
+                          {"10 a channel, white", 0x3ff00000, 0xffc00, 0x3ff, 4, 255, 255, 255, 0x3fffffff},
+                          {"10 a channel, 0x80 0x01 0xfe", 0x3ff00000, 0xffc00, 0x3ff, 4, 0x80, 0x01, 0xfe,
+                           0x202u << 20 | 0x004u << 10 | 0x3fbu}}) {
+        ASSERT_TRUE(PixelConverter::Converts(c.red, c.green, c.blue)) << c.what;
+        PixelConverter const convert(c.red, c.green, c.blue, c.bytes);
+        EXPECT_EQ(convert.pixel(c.r, c.g, c.b), c.pixel) << c.what;
+        uint8_t const from[8] = {c.b, c.g, c.r, 0, 0, 0, 0, 0};
+        uint8_t to[8] = {};
+        convert.convert_row(from, to, 2);
+        uint32_t got = 0;
+        for (int i = c.bytes - 1; i >= 0; --i)
+            got = got << 8 | to[i];
+        EXPECT_EQ(got, c.pixel) << c.what << " in a row";
+        EXPECT_EQ(to[c.bytes], 0) << c.what << ": the black pixel beside it";
+    }
+    EXPECT_FALSE(PixelConverter::Converts(0xf0f0, 0x0f00, 0x000f)) << "a mask with a gap";
+    EXPECT_FALSE(PixelConverter::Converts(0xff00, 0x0ff0, 0x000f)) << "masks that overlap";
+    EXPECT_FALSE(PixelConverter::Converts(0, 0, 0)) << "no masks, as a PseudoColor visual has";
 }
 
 TEST(X11Keys, SymbolsBecomeTheWindowSystemsVirtualKeys)

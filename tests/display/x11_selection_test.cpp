@@ -270,6 +270,66 @@ TEST_F(Selection, AnswersEachPairOfMultiple)
     xcb_disconnect(other);
 }
 
+// A request dated before we took the selection asks for what someone else owned then: it is
+// refused. CurrentTime means now, and a request dated at or after the ownership is served.
+TEST_F(Selection, JudgesRequestsByTheirTime)
+{
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    xcb_window_t const w = xcb_generate_id(other);
+    uint32_t const mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, w, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    xcb_atom_t const answer = intern(other, "ANSWER"), targets = intern(other, "TARGETS");
+    // The server's time now: a property change is stamped with it.
+    xcb_change_property(other, XCB_PROP_MODE_APPEND, w, answer, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(other);
+    xcb_timestamp_t now = XCB_CURRENT_TIME;
+    while (now == XCB_CURRENT_TIME) {
+        xcb_generic_event_t* e = xcb_wait_for_event(other);
+        ASSERT_NE(e, nullptr);
+        if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+            now = reinterpret_cast<xcb_property_notify_event_t*>(e)->time;
+        std::free(e);
+    }
+    auto ask = [&](char const* selection, xcb_timestamp_t time) {
+        xcb_convert_selection(other, w, intern(other, selection), targets, answer, time);
+        xcb_flush(other);
+        xcb_atom_t answered = XCB_ATOM_NONE;
+        bool done = false;
+        wait_until([&] {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(other)) {
+                if ((e->response_type & 0x7f) == XCB_SELECTION_NOTIFY) {
+                    answered = reinterpret_cast<xcb_selection_notify_event_t*>(e)->property;
+                    done = true;
+                }
+                std::free(e);
+            }
+            return done;
+        }, "the answer to TARGETS");
+        return answered != XCB_ATOM_NONE;
+    };
+    struct Case {
+        char const* what;
+        xcb_timestamp_t time;
+        bool served;
+    };
+    Case const cases[] = {
+        {"a time before the ownership", now - 1000, false},
+        {"the ownership's own time", now, true},
+        {"a later time", now + 1, true},
+        {"CurrentTime", XCB_CURRENT_TIME, true},
+    };
+    m_sel->offer(Which::Clipboard, "00FF80", now);
+    m_sel->offer(Which::Primary, "00FF80", now);
+    ASSERT_TRUE(m_sel->owns(Which::Clipboard) && m_sel->owns(Which::Primary));
+    for (char const* selection : {"CLIPBOARD", "PRIMARY"}) {
+        for (Case const& c : cases)
+            EXPECT_EQ(ask(selection, c.time), c.served) << selection << " asked with " << c.what;
+    }
+    xcb_disconnect(other);
+}
+
 TEST_F(Selection, LargeTextGoesInParts)
 {
     std::string const text = large_text('a');

@@ -16,7 +16,7 @@ set -uo pipefail
 program=$1
 probe=$2
 case_name=$3
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 
 title="Chromoring v1.0 test"
 

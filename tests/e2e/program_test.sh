@@ -6,6 +6,8 @@
 #   brightness  the BrightnessBar one step down by keyboard before any pick: the disc darker,
 #               the read-outs picked again at (0, 0)
 #   palette     a right click at (79, 76) of the disc shows the palette of greys
+#   early-palette  the same right press, sent the moment the window maps (PRESS_AT_MAP), before
+#               the program has had time for more than its first frame: the palette all the same
 #   info        "/ih" shows the dialog box captioned "Kavlet Info" and no main window, and ends
 #               with 0 once the box is dismissed, by Return or by a click on OK
 #   close       a close request ends the process with code 0
@@ -18,38 +20,26 @@
 #               708 by 380, the disc the same wheel; the bar moves by keys, a click at either
 #               device pixel of a block picks the pixel that contains it
 # PROBE is the window system's test program, used to send the close request; DISC_CHECK judges
-# the disc's pixels against the wheel as it must look.
+# the disc's pixels against the wheel as it must look; PRESS_AT_MAP presses a button on a window
+# as it maps.
+#   program_test.sh PROGRAM PROBE DISC_CHECK CASE [PRESS_AT_MAP]
 set -uo pipefail
 program=$1
 probe=$2
 disc_check=$3
 case_name=$4
-source "$(dirname "$0")/xvfb_lib.sh"
-source "$(dirname "$0")/program_checks.sh"
-
-title="Chromoring v1.0 test"
+press_at_map=${5:-}
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 # Device pixels per pixel of the form: 2 on the 192-dpi desktop, where the window system works
-# on a screen of half the size and every position below is scaled.
+# on a screen of half the size and every position is scaled.
 scale=1
 [ "$case_name" = scale2 ] && scale=2
-# An odd screen, so that the centring's halves rounded toward zero show: the 360 by 215 outer
-# rectangle lies at ((1100 - 360) / 2, (801 - 215) / 2) = (370, 293); inside a 3-pixel frame and
-# a 19-pixel caption the client area is 354 by 190 at (373, 315). At scale 2 the form's screen is
-# 550 by 400: the outer rectangle at (95, 92), the client at (98, 114), on the screen (196, 228).
-screen_w=1100 screen_h=801
-outer_x=$(((screen_w / scale - 360) / 2)) outer_y=$(((screen_h / scale - 215) / 2))
-client_x=$(((outer_x + 3) * scale)) client_y=$(((outer_y + 3 + 19) * scale))
-client_w=$((354 * scale)) client_h=$((190 * scale))
-
-# Client points of the form's parts.
-disc_x=15 disc_y=15
-red_edit="220 27" green_edit="220 62" blue_edit="220 102" hex_edit="230 152"
-swatch="305 152"
-button_face=D4D0C8 window_white=FFFFFF
-
-keep_artifact() {
-    cp "$1" "${CHROMORING_ARTIFACTS:-$E2E_TMP}/$2" 2>/dev/null
-}
+shot_prefix="program_${case_name}_"
+# The box's OK button is 23 pixels high and 11 above the bottom edge of its client area.
+ok_above_bottom=$((11 + 12))
+source "$(dirname "$0")/program_checks.sh"
+# With no window manager the program's window is its client area.
+window_rect="$client_x $client_y $client_w $client_h"
 
 # Options of the X server for the case: without MIT-SHM the pixels travel as image requests.
 xvfb_options=()
@@ -65,6 +55,10 @@ start_program() {
         xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$((96 * scale))" ||
             fail "cannot set the resource database's Xft.dpi"
     fi
+    launch "$@"
+}
+
+launch() {   # ARGS...: the program on the test's server
     "$program" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
     program_pid=$!
     e2e_track_pid "$program_pid"
@@ -88,99 +82,28 @@ click_device() {   # X Y [BUTTON], in the window's own device pixels
     within 10 "the click at device ($1, $2) of window $wid" xdotool mousemove --sync --window "$wid" "$1" "$2" click "${3:-1}"
 }
 
-
-take_shot() {   # NAME
-    shot=$E2E_TMP/$1.png
-    screenshot "$shot"
-}
-
-pixel_client() {   # X Y
-    pixel_at "$shot" $((client_x + $1 * scale)) $((client_y + $2 * scale))
-}
-
-expect_pixel() {   # X Y COLOUR WHAT
-    local got
-    got=$(pixel_client "$1" "$2")
-    [ "$got" = "$3" ] || { keep_artifact "$shot" "program_test_$case_name.png"
-                           fail "$4: client pixel ($1, $2) is $got, expected $3"; }
-}
-
-# The disc in the last screenshot against the wheel at BRIGHTNESS with the marker at HUE, SATURATION.
-expect_wheel() {   # BRIGHTNESS HUE SATURATION
-    local raw=$E2E_TMP/disc.rgb verdict
-    local side=$((150 * scale))
-    convert "$shot" -crop "${side}x${side}+$((client_x + disc_x * scale))+$((client_y + disc_y * scale))" +repage \
-            -sample 150x150 -depth 8 "rgb:$raw" ||
-        fail "cannot cut the disc out of the screenshot"
-    verdict=$("$disc_check" "$raw" "$@") || { keep_artifact "$shot" "program_test_$case_name.png"
-                                              fail "the disc is not the wheel at brightness $1: $verdict"; }
-}
-
-# Every pixel of a rectangle of the last screenshot has one colour.
-expect_plain() {   # X Y W H COLOUR WHAT
-    local colours got
-    colours=$(convert "$shot" -crop "$(($3 * scale))x$(($4 * scale))+$((client_x + $1 * scale))+$((client_y + $2 * scale))" \
-              +repage -format '%k' info:)
-    got=$(pixel_client "$1" "$2")
-    [ "$colours" = 1 ] && [ "$got" = "$5" ] || { keep_artifact "$shot" "program_test_$case_name.png"
-        fail "$6: $colours colours in ($1, $2) $3x$4, the first $got, expected only $5"; }
-}
-
-expect_no_main_window() {
-    xdotool search --name "^${title}\$" >/dev/null 2>&1 && fail "a window titled \"$title\" exists"
-    return 0
+judge_disc() {   # RAW BRIGHTNESS HUE SATURATION
+    "$disc_check" "$@"
 }
 
 close_and_expect_exit_0() {
     request_close "$probe" "$wid"
-    wait_for_exit "$program_pid" 20
-    [ "$E2E_RC" = 0 ] || fail "after the close request the program ended with $E2E_RC: $(cat "$E2E_TMP/err")"
+    expect_exit_0 "the close request"
 }
 
-check_window() {
-    start_window
-    local geometry
-    geometry=$(client_geometry "$wid")
-    [ "$geometry" = "$client_x $client_y $client_w $client_h" ] ||
-        fail "client area is \"$geometry\", expected \"$client_x $client_y $client_w $client_h\""
-    take_shot window
-    keep_artifact "$shot" program_window.png
-    # At start the marker stands at hue 180 and saturation 128.
-    expect_wheel 255 180 128
-    # The read-outs' insides (within the raised frame and the sunken edge) hold no text yet.
-    local box x y
-    for box in "200 15 40" "200 50 40" "200 90 40" "195 140 70"; do
-        read -r x y w <<<"$box"
-        expect_plain $((x + 5)) $((y + 5)) $((w - 10)) 14 "$window_white" "an empty read-out at ($x, $y)"
-    done
-    expect_plain 275 145 60 14 "$button_face" "the Swatch before any pick"
-    expect_pixel 350 185 "$window_white" "the form's white background"
+look_at_info_box() {   # BOX
+    xprop -id "$1" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the box is not a dialog window"
 }
 
-check_info() {
-    start_program /ih
+# Return dismisses the box too. The box does not take the keyboard focus by itself: the key goes
+# to the box's window.
+check_info_by_key() {
+    launch /ih
     local box
     box=$(wait_for_window "Kavlet Info" 20) || exit 1
-    expect_no_main_window
-    # The box does not take the keyboard focus by itself: the key goes to the box's window.
-    xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the box is not a dialog window"
     xdotool key --window "$box" Return
-    wait_for_exit "$program_pid" 20
-    [ "$E2E_RC" = 0 ] || fail "after the box was dismissed the program ended with $E2E_RC: $(cat "$E2E_TMP/err")"
+    expect_exit_0 "Return in the box"
     expect_no_main_window
-
-    # A click on OK dismisses it too: the button is centred at the bottom of the client area,
-    # 23 pixels high and 11 above the bottom edge.
-    "$program" /ih >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
-    program_pid=$!
-    e2e_track_pid "$program_pid"
-    box=$(wait_for_window "Kavlet Info" 20) || exit 1
-    wait_until_viewable "$box"
-    local x y w h
-    read -r x y w h <<<"$(client_geometry "$box")"
-    xdotool mousemove --sync $((x + w / 2)) $((y + h - 11 - 12)) click 1
-    wait_for_exit "$program_pid" 20
-    [ "$E2E_RC" = 0 ] || fail "after a click on OK the program ended with $E2E_RC: $(cat "$E2E_TMP/err")"
 }
 
 # Every pixel of the client in the last screenshot is a scale by scale block of one colour: the
@@ -191,18 +114,13 @@ expect_blocks() {
         convert "$client" -sample "$((100 / scale))%" -sample "$((100 * scale))%" "$blocks" ||
         fail "cannot cut the client out of the screenshot"
     differ=$(compare -metric AE "$client" "$blocks" null: 2>&1)
-    [ "$differ" = 0 ] || { keep_artifact "$shot" "program_test_$case_name.png"
-                           fail "$differ device pixels differ from their block at scale $scale"; }
+    [ "$differ" = 0 ] || fail "$differ device pixels differ from their block at scale $scale"
 }
 
 check_scale2() {
     start_window
-    local geometry
-    geometry=$(client_geometry "$wid")
-    [ "$geometry" = "$client_x $client_y $client_w $client_h" ] ||
-        fail "client area is \"$geometry\", expected \"$client_x $client_y $client_w $client_h\""
+    expect_window_rect
     take_shot scale2
-    keep_artifact "$shot" program_scale2.png
     expect_blocks
     expect_wheel 255 180 128
     expect_pixel 350 185 "$window_white" "the form's white background"
@@ -234,9 +152,8 @@ check_close() {
 
 check_alt_f4() {
     start_window
-    xdotool key --window "$wid" alt+F4
-    wait_for_exit "$program_pid" 20
-    [ "$E2E_RC" = 0 ] || fail "after Alt+F4 the program ended with $E2E_RC: $(cat "$E2E_TMP/err")"
+    keys alt+F4
+    expect_exit_0 "Alt+F4"
 }
 
 check_no_display() {
@@ -270,12 +187,31 @@ check_no_font() {
     expect_no_main_window
 }
 
+# The right press comes from a helper that waits for the window's map and presses at once: no
+# time for the program to do more than present its first frame.
+check_early_palette() {
+    [ -x "$press_at_map" ] || fail "the case needs the press_at_map helper"
+    start_xvfb "${screen_w}x${screen_h}x24"
+    "$press_at_map" "$title" $((disc_x + 79)) $((disc_y + 76)) 3 >"$E2E_TMP/press" 2>"$E2E_TMP/press.err" &
+    local press_pid=$!
+    e2e_track_pid "$press_pid"
+    wait_for_line "$E2E_TMP/press" '^ready$' 10 || fail "the press_at_map helper did not start: $(cat "$E2E_TMP/press.err")"
+    "$program" >"$E2E_TMP/out" 2>"$E2E_TMP/err" &
+    program_pid=$!
+    e2e_track_pid "$program_pid"
+    wait_for_exit "$press_pid" 20
+    [ "$E2E_RC" = 0 ] || fail "no right press at the map: $(cat "$E2E_TMP/press.err")"
+    wid=$(wait_for_window "$title" 20) || exit 1
+    expect_palette
+}
+
 case $case_name in
     window) check_window ;;
     pick|no-shm) check_pick ;;
     brightness) check_brightness ;;
     palette) check_palette ;;
-    info) check_info ;;
+    early-palette) check_early_palette ;;
+    info) check_info; check_info_by_key ;;
     close) check_close ;;
     alt-f4) check_alt_f4 ;;
     no-display) check_no_display ;;

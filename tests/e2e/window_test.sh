@@ -13,7 +13,7 @@
 set -uo pipefail
 probe=$1
 case_name=$2
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 
 title="Chromoring window test"
 # The probe's frame: a 360 by 215 window rectangle centred on the 1024 by 768 screen, a

@@ -18,7 +18,7 @@ program=$1
 clipboard_manager=$2
 desktop_entry=$3
 case_name=$4
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 
 title="Chromoring v1.0 test"
 screen_w=1100 screen_h=801

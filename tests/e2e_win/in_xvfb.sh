@@ -6,7 +6,7 @@
 set -uo pipefail
 wine_run=$1
 shift
-source "$(dirname "$0")/../e2e/xvfb_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 trap 'wineserver -k 2>/dev/null; _e2e_cleanup' EXIT
 start_xvfb 1024x768x24
 timeout 120 "$wine_run" "$@"

@@ -31,26 +31,18 @@ disc_check=$3
 box_text=$4
 msaa_walk=$5
 case_name=$6
-source "$(dirname "$0")/../e2e/xvfb_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+shot_prefix=program_win_
+# Wine's own box: its OK button's centre lies 24 pixels above the bottom of the box's frame.
+ok_above_bottom=24
 source "$(dirname "$0")/../e2e/program_checks.sh"
-
-title="Chromoring v1.0 test"
-# The same odd screen as the Linux tests: the outer rectangle at ((1100 - 360) / 2,
-# (801 - 215) / 2) = (370, 293), the client inside Wine's frame at (373, 315).
-screen_w=1100 screen_h=801
-outer_x=370 outer_y=293
-client_x=373 client_y=315
-disc_x=15 disc_y=15
-red_edit="220 27" green_edit="220 62" blue_edit="220 102" hex_edit="230 152"
-button_face=D4D0C8 window_white=FFFFFF
+# Wine draws the frames itself (no window manager runs), so the program's window is the whole
+# outer rectangle: the client inside it at (3, 22), as on Linux.
+window_rect="$outer_x $outer_y 360 215"
 
 # The Wine server of this test goes with it, whatever happened.
 stop_wine() { wineserver -k 2>/dev/null; return 0; }
 trap 'stop_wine; _e2e_cleanup' EXIT
-
-keep_artifact() {
-    cp "$1" "${CHROMORING_ARTIFACTS:-$E2E_TMP}/$2" 2>/dev/null
-}
 
 start_program() {
     start_xvfb "${screen_w}x${screen_h}x24"
@@ -81,75 +73,16 @@ click_client() {   # X Y [BUTTON]
     within 10 "the click at ($1, $2)" xdotool mousemove --sync $((client_x + $1)) $((client_y + $2)) click "${3:-1}"
 }
 
-
-take_shot() {
-    shot=$E2E_TMP/$1.png
-    screenshot "$shot"
-    keep_artifact "$shot" "program_win_$1.png"
+judge_disc() {   # RAW BRIGHTNESS HUE SATURATION
+    within 30 "the disc check" "$wine_run" "$disc_check" "$@" 2>&1 | tr -d '\r'
 }
 
-pixel_client() { pixel_at "$shot" $((client_x + $1)) $((client_y + $2)); }
-
-expect_pixel() {   # X Y COLOUR WHAT
-    local got
-    got=$(pixel_client "$1" "$2")
-    [ "$got" = "$3" ] || fail "$4: client pixel ($1, $2) is $got, expected $3"
-}
-
-expect_plain() {   # X Y W H COLOUR WHAT
-    local colours got
-    colours=$(convert "$shot" -crop "$3x$4+$((client_x + $1))+$((client_y + $2))" +repage -format '%k' info:)
-    got=$(pixel_client "$1" "$2")
-    [ "$colours" = 1 ] && [ "$got" = "$5" ] || fail "$6: $colours colours in ($1, $2) $3x$4, the first $got, expected only $5"
-}
-
-expect_wheel() {   # BRIGHTNESS HUE SATURATION
-    local raw=$E2E_TMP/disc.rgb verdict
-    convert "$shot" -crop "150x150+$((client_x + disc_x))+$((client_y + disc_y))" +repage -depth 8 "rgb:$raw" ||
-        fail "cannot cut the disc out of the screenshot"
-    verdict=$(within 30 "the disc check" "$wine_run" "$disc_check" "$raw" "$@" 2>&1 | tr -d '\r') ||
-        fail "the disc is not the wheel at brightness $1: $verdict"
-}
-
-expect_exit_0() {   # WHAT
-    wait_for_exit "$program_pid" 20
-    [ "$E2E_RC" = 0 ] || fail "after $1 the program ended with $E2E_RC: $(cat "$E2E_TMP/err")"
-    program_pid=""
-}
-
-check_window() {
-    start_window
-    local geometry
-    geometry=$(client_geometry "$wid")
-    [ "$geometry" = "$outer_x $outer_y 360 215" ] ||
-        fail "the window is \"$geometry\", expected \"$outer_x $outer_y 360 215\""
-    take_shot window
-    expect_wheel 255 180 128
-    local box x y w
-    for box in "200 15 40" "200 50 40" "200 90 40" "195 140 70"; do
-        read -r x y w <<<"$box"
-        expect_plain $((x + 5)) $((y + 5)) $((w - 10)) 14 "$window_white" "an empty read-out at ($x, $y)"
-    done
-    expect_plain 275 145 60 14 "$button_face" "the Swatch before any pick"
-    expect_pixel 350 185 "$window_white" "the form's white background, at the client's far corner"
-}
-
-check_info() {
-    start_program /ih
-    local box text
-    box=$(wait_for_window "Kavlet Info" 30) || exit 1
-    wait_until_viewable "$box" 20
-    xdotool search --name "^${title}\$" >/dev/null 2>&1 && fail "a window titled \"$title\" exists"
-    # The texts of the box's controls, as the system holds them: the bytes read as Windows-1251.
+# The texts of the box's controls, as the system holds them: the bytes read as Windows-1251.
+look_at_info_box() {   # BOX
+    local text
     text=$(within 30 "reading the box's texts" "$wine_run" "$box_text" "Kavlet Info" | tr -d '\r')
     [[ $text == *"Сделано в Kavlet."* ]] || fail "the box shows \"$text\", not the Cyrillic text"
-    wid=$box
     take_shot info
-    # OK is the box's one button, centred below the text.
-    local bx by bw bh
-    read -r bx by bw bh <<<"$(client_geometry "$box")"
-    within 10 "the click on OK" xdotool mousemove --sync $((bx + bw / 2)) $((by + bh - 24)) click 1
-    expect_exit_0 "OK in the box"
 }
 
 check_close() {

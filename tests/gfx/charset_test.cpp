@@ -23,5 +23,32 @@ TEST(Charset, AnsiBytesBecomeUtf8InTheCodePageOfTheCharacterSet)
         EXPECT_EQ(AnsiToUtf8(c.bytes, c.charset), c.utf8) << "charset " << int(c.charset);
 }
 
+// The one code point of a UTF-8 text of one character.
+uint32_t CodePoint(std::string const& utf8)
+{
+    auto const b = [&](size_t i) { return uint32_t(uint8_t(utf8[i])); };
+    switch (utf8.size()) {
+    case 1: return b(0);
+    case 2: return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    default: return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    }
+}
+
+TEST(Charset, EveryByteComesBackFromItsCharacterAndACharacterOutsideTheCodePageHasNone)
+{
+    for (uint8_t const charset : {ANSI_CHARSET, RUSSIAN_CHARSET})
+        for (int byte = 0; byte <= 0xFF; ++byte) {
+            uint32_t const cp = CodePoint(AnsiToUtf8(std::string(1, char(byte)), charset));
+            EXPECT_EQ(uint8_t(AnsiByte(cp, charset)), byte) << "charset " << int(charset) << " U+" << std::hex << cp;
+        }
+    struct Case { uint32_t code_point; uint8_t charset; char byte; };
+    Case const cases[] = {
+        {0x0410, ANSI_CHARSET, 0}, {0x00C0, RUSSIAN_CHARSET, 0}, {0x20AC, RUSSIAN_CHARSET, '\x88'},
+        {0x4E00, DEFAULT_CHARSET, 0}, {0x1F600, RUSSIAN_CHARSET, 0},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(AnsiByte(c.code_point, c.charset), c.byte) << "U+" << std::hex << c.code_point;
+}
+
 }
 }

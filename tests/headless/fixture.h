@@ -71,6 +71,7 @@ public:
     std::function<void(ui::Window&, ui::KeyEvent const&)> on_key;
     std::function<void(ui::Window&, uint32_t)> on_char;
     std::function<void(ui::Window&, gfx::Dc&)> on_paint;   // set: in the window's place
+    std::function<void(ui::Window&, ui::ControlReport const&)> on_report;
 
     std::optional<LRESULT> message(ui::Window& w, UINT msg, WPARAM wp, LPARAM lp) override
     {
@@ -103,6 +104,13 @@ public:
             on_char(w, cp);
         if (m_inner)
             m_inner->character(w, cp);
+    }
+    void report(ui::Window& w, ui::ControlReport const& r) override
+    {
+        if (on_report)
+            on_report(w, r);
+        if (m_inner)
+            m_inner->report(w, r);
     }
     bool paint(ui::Window& w, gfx::Dc& dc) override
     {

@@ -363,7 +363,6 @@ TEST_F(ComponentsTest, DoTextKeepsTheCaretAndSwallowsExactlyTheOneChangeItCauses
         EXPECT_EQ(edit->Control->text(), c.text);
         EXPECT_EQ(caret(), c.caret) << c.text;
         EXPECT_TRUE(probe.heard.empty()) << "doText's own change is swallowed";
-        EXPECT_TRUE(edit->Armed());
     }
 
     // The next change is the user's, and it is reported with the text.
@@ -382,6 +381,56 @@ TEST_F(ComponentsTest, DoTextKeepsTheCaretAndSwallowsExactlyTheOneChangeItCauses
     Fire(to_text, NullData());
     EXPECT_EQ(edit->Control->text(), "");
     EXPECT_EQ(probe.heard.size(), 1u);
+}
+
+// A test's probe in front of a control's listener, or of its parent's, only observes: the
+// components fire the same events with and without it. (A probed box that doText left waiting
+// for its own change once swallowed the user's next one.)
+TEST_F(ComponentsTest, AProbeOnAControlOrOnItsParentChangesNoneOfTheComponentsEvents)
+{
+    form->Init();
+    form->Start();
+    constexpr int kNone = 0, kControls = 1, kParent = 2;   // what a run probes
+    Listener listeners[4];
+    auto run = [&](int probed) {
+        Listener& listener = listeners[probed];
+        TKVEdit* edit = make_edit(false);
+        edit->Init();
+        TKVTrackBar* bar = make_bar();
+        bar->Position = 200;
+        bar->Init();
+        edit->onChange = Link(&listener, &Listener::Change, 0);
+        edit->Text = Link(&listener, &Listener::Answer, 1);
+        bar->onPosition = Link(&listener, &Listener::Position, 0);
+        bar->onStartTracking = Link(&listener, &Listener::Start, 0);
+        bar->onEndTracking = Link(&listener, &Listener::End, 0);
+        if (probed & kControls) {
+            probe(edit->Control);
+            probe(bar->Control);
+        }
+        if (probed & kParent)
+            probe(form->Control);
+        settle();
+
+        listener.answer = StringData("12");
+        Fire(Link(edit, &TKVEdit::doText, 1), NullData());   // the box's own change
+        edit->Control->focus();
+        screen->type("3");                                    // the user's
+        settle();
+        bar->Control->focus();
+        screen->key(VK_UP);
+        settle();
+        std::vector<std::string> heard;
+        for (Listener::Heard const& h : listener.heard)
+            heard.push_back(h.pin + " " + ToText(h.data));
+        return heard;
+    };
+
+    std::vector<std::string> const unprobed = run(kNone);
+    EXPECT_EQ(unprobed, (std::vector<std::string>{"change 312", "start 201", "position 201", "end 201"}));
+    for (int probed : {kControls, kParent, kControls | kParent})
+        EXPECT_EQ(run(probed), unprobed) << "probed " << probed;
+    EXPECT_FALSE(log.empty()) << "the probes heard the messages";
 }
 
 TEST_F(ComponentsTest, AHexadecimalBoxReportsItsTextAsANumber)

@@ -13,7 +13,7 @@ case_name=$1
 dir=$2
 app_id=${3:-}
 probe=${4:-}
-source "$(dirname "$0")/../e2e/xvfb_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 source "$(dirname "$0")/installed_files.sh"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 

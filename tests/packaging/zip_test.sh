@@ -7,7 +7,7 @@ set -uo pipefail
 wine_run=$1
 cmake=$2
 zip=$3
-source "$(dirname "$0")/../e2e/xvfb_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 
 stop_wine() { wineserver -k 2>/dev/null; return 0; }
 trap 'stop_wine; _e2e_cleanup' EXIT

@@ -2,12 +2,16 @@
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/edit.h"
 #include "platform/ui/controls/static.h"
+#include "platform/ui/controls/trackbar.h"
 #include "tests/ui/ui_fixture.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace ui::test {
 namespace {
@@ -316,6 +320,54 @@ TEST_F(ControlsTest, SettingTheTextReportsExactlyOneChangeAndPutsTheCaretAtTheSt
 
     e->set_text("255");
     EXPECT_EQ(changes(e), 2u) << "the same text again is a change again";
+}
+
+// A control tells its own listener each report it sends its parent, right after the parent has
+// had it, with its value and whether a program's message made it.
+TEST_F(ControlsTest, EveryControlReportsToItsOwnListenerAfterItsParentAndSaysWhatMadeTheChange)
+{
+    EditControl* e = edit({20, 20, 160, 44}, 0);
+    Window* button = CreateWindowEx(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, {20, 60, 95, 83}, main, 9);
+    Window* bar = CreateWindowEx(0, TRACKBAR_CLASS, "", WS_CHILD | WS_VISIBLE | TBS_VERT, {200, 20, 235, 120}, main);
+    bar->send(TBM_SETPOS, 1, 4);
+    std::vector<std::string> heard;
+    probe(main).on_message = [&](Window&, UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_COMMAND)
+            heard.push_back("parent " + std::to_string(HIWORD(wp)));
+        if (msg == WM_VSCROLL)
+            heard.push_back("parent " + std::to_string(LOWORD(wp)));
+        return std::nullopt;
+    };
+    for (Window* w : {static_cast<Window*>(e), button, bar})
+        probe(w).on_report = [&](Window&, ControlReport const& r) {
+            heard.push_back("own " + std::to_string(r.code) + " " + std::to_string(r.value) +
+                            (r.by_program ? " program" : " user"));
+        };
+    settle();
+
+    std::string const update = std::to_string(EN_UPDATE), change = std::to_string(EN_CHANGE);
+    std::string const clicked = std::to_string(BN_CLICKED), line = std::to_string(TB_LINEDOWN);
+    std::string const end = std::to_string(TB_ENDTRACK);
+    struct Case {
+        char const* what;
+        std::function<void()> act;
+        std::vector<std::string> heard;
+    } const cases[] = {
+        {"WM_SETTEXT", [&] { e->set_text("ab"); },
+         {"parent " + update, "own " + update + " 0 program", "parent " + change, "own " + change + " 0 program"}},
+        {"EM_REPLACESEL", [&] { e->send(EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("c")); },
+         {"parent " + update, "own " + update + " 0 program", "parent " + change, "own " + change + " 0 program"}},
+        {"typed", [&] { e->focus(); screen->type("d"); settle(); },
+         {"parent " + update, "own " + update + " 0 user", "parent " + change, "own " + change + " 0 user"}},
+        {"BM_CLICK", [&] { button->send(BM_CLICK); }, {"parent " + clicked, "own " + clicked + " 0 program"}},
+        {"the Down key", [&] { bar->focus(); screen->key(VK_DOWN); settle(); },
+         {"parent " + line, "own " + line + " 5 user", "parent " + end, "own " + end + " 5 user"}},
+    };
+    for (Case const& c : cases) {
+        heard.clear();
+        c.act();
+        EXPECT_EQ(heard, c.heard) << c.what;
+    }
 }
 
 TEST_F(ControlsTest, TheSelectionRoundTripsAndIsClampedToTheText)

@@ -278,6 +278,19 @@ TEST_F(TrackBarTest, ATransparentBarShowsItsParentsPaintingAroundTheChannelAndTh
     EXPECT_EQ(Hex(pixel(kBarRect.left + channel.left, kBarRect.top + 40)), Hex(GetSysColor(gfx::COLOR_BTNSHADOW)));
     EXPECT_EQ(Hex(pixel(kBarRect.left + channel.right - 1, kBarRect.top + 40)),
               Hex(GetSysColor(gfx::COLOR_BTNHIGHLIGHT)));
+
+    // A framed bar shows them at their place too, in a client that starts inside the frame.
+    Window* framed = CreateWindowEx(WS_EX_CLIENTEDGE, TRACKBAR_CLASS, "", WS_CHILD | WS_VISIBLE | kBarStyle,
+                                    Rect::from_size(200, 15, 35, 100), main);
+    framed->send(TBM_SETTHUMBLENGTH, 16);
+    framed->send(TBM_SETRANGEMIN, 0, 75);
+    framed->send(TBM_SETRANGEMAX, 0, 255);
+    framed->send(TBM_SETPOS, 1, 255);
+    settle();
+    Point const client = framed->client_to_top_level({0, 0});
+    ASSERT_EQ(client, (Point{202, 17}));
+    for (int y = client.y + 18; y < client.y + 26; ++y)
+        EXPECT_EQ(Hex(pixel(client.x, y)), Hex(y % 4 < 2 ? kBlue : kWhite)) << "framed, row " << y;
 }
 
 TEST_F(TrackBarTest, TabGivesTheFocusAndAFocusRectangleShowsWhileFocused)

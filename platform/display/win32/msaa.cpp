@@ -1,8 +1,6 @@
 #include "platform/display/win32/msaa.h"
 
-// After our own headers: <windows.h> makes macros of names they declare.
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "platform/display/win32/system.h"   // after our own headers: <windows.h> makes macros of names
 
 #include "platform/display/win32/msaa_object.h"
 
@@ -35,15 +33,6 @@ bool Load(OleCalls& ole)
     if (all)
         ole = found;
     return all;
-}
-
-std::wstring Wide(std::string_view utf8)
-{
-    int const n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring out(size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
-    return out;
 }
 
 }

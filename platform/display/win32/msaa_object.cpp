@@ -3,9 +3,7 @@
 
 #include "platform/display/win32/msaa.h"
 
-// After our own headers: <windows.h> makes macros of names they declare.
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "platform/display/win32/system.h"   // after our own headers: <windows.h> makes macros of names
 
 #include "platform/display/win32/msaa_object.h"
 

@@ -132,6 +132,7 @@ std::unique_ptr<Connection> Connection::open(std::string& why)
 
 Connection::~Connection()
 {
+    report_counts();
     m_queue.clear();
     if (m_connection)
         xcb_disconnect(m_connection);
@@ -157,19 +158,45 @@ void Connection::name_extension(uint8_t major_opcode, char const* name, std::spa
     }
 }
 
-void Connection::report(xcb_generic_error_t const& error) const
+std::string Connection::request_name(uint8_t major, uint16_t minor) const
 {
-    std::string request = RequestName(error.major_code, error.minor_code);
     for (Extension const& e : m_extensions) {
-        if (!e.name || e.major != error.major_code)
-            continue;
-        request = std::string(e.name) + " "
-                + (error.minor_code < e.requests.size() ? std::string(e.requests[error.minor_code])
-                                                         : "request " + std::to_string(error.minor_code));
+        if (e.name && e.major == major)
+            return std::string(e.name) + " "
+                 + (minor < e.requests.size() ? std::string(e.requests[minor]) : "request " + std::to_string(minor));
     }
-    std::fprintf(stderr, "%s: the X server refused %s (%s, resource 0x%x); going on\n",
-                 program_invocation_short_name, request.c_str(), ErrorName(error.error_code).c_str(),
-                 unsigned(error.resource_id));
+    return RequestName(major, minor);
+}
+
+bool Connection::ours(uint32_t resource) const
+{
+    xcb_setup_t const* setup = xcb_get_setup(m_connection);
+    return (resource & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+void Connection::report(xcb_generic_error_t const& error)
+{
+    // Any client can make the program's requests fail by the thousand (a requestor that is
+    // gone, a property it refuses): each kind is named once, and counted.
+    uint32_t const kind = uint32_t(error.error_code) << 24 | uint32_t(error.major_code) << 16 | error.minor_code;
+    if (m_refusals[kind]++ > 0)
+        return;
+    std::fprintf(stderr, "%s: the X server refused %s (%s, resource 0x%x%s); going on\n",
+                 program_invocation_short_name, request_name(error.major_code, error.minor_code).c_str(),
+                 ErrorName(error.error_code).c_str(), unsigned(error.resource_id),
+                 ours(error.resource_id) ? "" : " of another client");
+    std::fflush(stderr);
+}
+
+void Connection::report_counts() const
+{
+    for (auto const& [kind, count] : m_refusals) {
+        if (count < 2)
+            continue;
+        std::fprintf(stderr, "%s: the X server refused %s (%s) %u more times\n", program_invocation_short_name,
+                     request_name(uint8_t(kind >> 16), uint16_t(kind)).c_str(), ErrorName(uint8_t(kind >> 24)).c_str(),
+                     count - 1);
+    }
     std::fflush(stderr);
 }
 
@@ -255,6 +282,23 @@ bool Connection::pending()
         return true;
     }
     return false;
+}
+
+EventPtr Connection::latest(EventPtr event, std::function<bool(xcb_generic_event_t const&)> const& same)
+{
+    while (EventPtr e = read_socket())
+        m_queue.push_back(std::move(e));
+    // One pass that keeps the others in order: erasing each from the middle would cost the
+    // whole queue every time, a storm's square.
+    std::deque<EventPtr> others;
+    for (EventPtr& e : m_queue) {
+        if (same(*e))
+            event = std::move(e);
+        else
+            others.push_back(std::move(e));
+    }
+    m_queue = std::move(others);
+    return event;
 }
 
 void Connection::push_front(EventPtr event)

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -65,6 +66,9 @@ public:
     // deadline_ms; the events consume does not take stay queued, in order, for next_event.
     // Answers false when the deadline passed with no event.
     bool read_until(uint32_t deadline_ms, std::function<bool(xcb_generic_event_t const&)> const& consume);
+    // Of event and every later one that same accepts, read or waiting in the socket, the last:
+    // the others are dropped, and every other event stays queued, in order.
+    EventPtr latest(EventPtr event, std::function<bool(xcb_generic_event_t const&)> const& same);
     // Gives back an event taken by poll_event, to be read again first.
     void push_front(EventPtr event);
     // Whether an event is queued or readable now.
@@ -74,8 +78,9 @@ public:
     // Ends the process with one line if the server has gone: its state is lost with it, and
     // destructors would only talk to the dead server again.
     void check_alive() const;
-    // Reports a refused request in one line; the program goes on.
-    void report(xcb_generic_error_t const& error) const;
+    // Reports a refused request in one line, the first of its kind (error and request) only;
+    // the program goes on. How many more of each kind came is said at the end.
+    void report(xcb_generic_error_t const& error);
 
     // The major opcode of an extension in use and its requests' names by minor opcode, for
     // naming its refused requests.
@@ -84,6 +89,10 @@ public:
 private:
     Connection() = default;
     EventPtr read_socket();
+    std::string request_name(uint8_t major, uint16_t minor) const;
+    // Whether a resource is one this connection made, not another client's.
+    bool ours(uint32_t resource) const;
+    void report_counts() const;
     // Answers false once timeout_ms has passed with nothing to read.
     bool wait_readable(std::optional<uint32_t> timeout_ms);
     // The same, with the side's descriptors too: what answers for the side sets m_side_ready.
@@ -102,6 +111,7 @@ private:
         std::span<char const* const> requests;
     };
     Extension m_extensions[4];
+    std::map<uint32_t, unsigned> m_refusals;   // by error code, major and minor opcode
 };
 
 // The X server's name of a refused request, e.g. "ChangeProperty" or "MIT-SHM 3"; of an error,

@@ -1,5 +1,6 @@
 #include "platform/display/x11/density.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -68,6 +69,13 @@ private:
 
 constexpr size_t Padded(size_t n) { return (n + 3) & ~size_t(3); }
 
+}
+
+int FittingScale(int scale, base::Size window, base::Size area)
+{
+    while (scale > 1 && (int64_t(window.width) * scale > area.width || int64_t(window.height) * scale > area.height))
+        --scale;
+    return std::max(scale, 1);
 }
 
 std::optional<double> XftDpiFromResources(std::string_view resources)

@@ -13,6 +13,10 @@ namespace display::x11 {
 
 using display::ScaleForDpi;   // the rule every backend shares
 
+// The scale lowered until a window of window pixels, at that scale, fits on area (device
+// pixels); at least 1.
+int FittingScale(int scale, base::Size window, base::Size area);
+
 // Xft.dpi from the text of the root window's resource database (RESOURCE_MANAGER).
 std::optional<double> XftDpiFromResources(std::string_view resources);
 

@@ -212,13 +212,24 @@ void Selections::serve(xcb_selection_request_event_t const& request)
     xcb_atom_t const property = request.property == XCB_ATOM_NONE ? request.target : request.property;
     Offer const* offer = offer_of(request.selection);
     bool ok = false;
-    if (offer && offer->owned) {
+    if (offer && offer->owned && within_ownership(request.time, *offer)) {
         ok = request.target == atom(Multiple)
                  ? answer_multiple(request.requestor, property, *offer)
                  : answer(request.requestor, property, request.target, *offer);
     }
     send_notify(m_connection, request, ok ? property : no_atom);
     xcb_flush(m_connection);
+}
+
+// ICCCM: a request dated before we took the selection asks for what its owner then held; one
+// dated CurrentTime means now. The server's clock wraps after 49 days: times are compared as
+// the difference of the two. An offer made at CurrentTime took the selection at a time we do
+// not know, and serves every request.
+bool Selections::within_ownership(xcb_timestamp_t time, Offer const& offer)
+{
+    if (time == XCB_CURRENT_TIME || offer.time == XCB_CURRENT_TIME)
+        return true;
+    return int32_t(time - offer.time) >= 0;
 }
 
 bool Selections::answer(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t target, Offer const& offer)

@@ -101,6 +101,7 @@ private:
     Offer* offer_of(xcb_atom_t selection);
 
     void serve(xcb_selection_request_event_t const& request);
+    static bool within_ownership(xcb_timestamp_t time, Offer const& offer);
     bool answer(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t target, Offer const& offer);
     bool answer_multiple(xcb_window_t requestor, xcb_atom_t property, Offer const& offer);
     void put_text(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, std::string bytes);

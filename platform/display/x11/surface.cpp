@@ -31,6 +31,34 @@ base::Rect BlocksOf(base::Rect device, int scale)
 
 }
 
+namespace {
+
+xcb_visualtype_t const* RootVisual(xcb_screen_t const& screen)
+{
+    for (auto d = xcb_screen_allowed_depths_iterator(&screen); d.rem; xcb_depth_next(&d)) {
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+            if (v.data->visual_id == screen.root_visual)
+                return v.data;
+        }
+    }
+    return nullptr;
+}
+
+char const* ClassName(uint8_t visual_class)
+{
+    switch (visual_class) {
+    case XCB_VISUAL_CLASS_STATIC_GRAY: return "StaticGray";
+    case XCB_VISUAL_CLASS_GRAY_SCALE: return "GrayScale";
+    case XCB_VISUAL_CLASS_STATIC_COLOR: return "StaticColor";
+    case XCB_VISUAL_CLASS_PSEUDO_COLOR: return "PseudoColor";
+    case XCB_VISUAL_CLASS_TRUE_COLOR: return "TrueColor";
+    case XCB_VISUAL_CLASS_DIRECT_COLOR: return "DirectColor";
+    default: return "unknown";
+    }
+}
+
+}
+
 PixelLayout LayoutOf(xcb_connection_t* connection, xcb_screen_t const& screen)
 {
     PixelLayout layout;
@@ -47,9 +75,19 @@ PixelLayout LayoutOf(xcb_connection_t* connection, xcb_screen_t const& screen)
         layout.bytes = bits_per_pixel / 8;
         return layout;
     }
-    layout.unusable = "the X server's screen has " + std::to_string(screen.root_depth) + "-bit colour at "
-                    + std::to_string(bits_per_pixel) + " bits a pixel" + (lsb ? "" : ", most significant byte first")
-                    + "; the program shows only 24-bit colour";
+    xcb_visualtype_t const* visual = RootVisual(screen);
+    bool const true_colour = visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR;
+    if (true_colour && lsb && (bits_per_pixel == 16 || bits_per_pixel == 32)
+        && PixelConverter::Converts(visual->red_mask, visual->green_mask, visual->blue_mask)) {
+        layout.format = DeviceFormat::Bgrx32;
+        layout.bytes = bits_per_pixel / 8;
+        layout.convert.emplace(visual->red_mask, visual->green_mask, visual->blue_mask, layout.bytes);
+        return layout;
+    }
+    layout.unusable = "the X server's screen is " + std::to_string(screen.root_depth) + "-bit "
+                    + (visual ? ClassName(visual->_class) : "colour") + " at " + std::to_string(bits_per_pixel)
+                    + " bits a pixel" + (lsb ? "" : ", most significant byte first")
+                    + "; the program shows TrueColor screens of 15, 16, 24 or 30 bits, least significant byte first";
     return layout;
 }
 
@@ -233,7 +271,9 @@ void Surface::fill_beyond(gfx::Bitmap const& pixels, bool mapped)
     if (form_w >= m_size.width && form_h >= m_size.height)
         return;
     COLORREF const colour = pixels.pixel(pixels.width() - 1, pixels.height() - 1);
-    uint32_t const pixel = uint32_t(GetRValue(colour)) << 16 | uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
+    uint32_t const pixel = m_layout.convert
+                             ? m_layout.convert->pixel(GetRValue(colour), GetGValue(colour), GetBValue(colour))
+                             : uint32_t(GetRValue(colour)) << 16 | uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
     xcb_connection_t* c = m_connection.get();
     xcb_change_gc(c, m_gc, XCB_GC_FOREGROUND, &pixel);
     xcb_rectangle_t const beyond[2] = {
@@ -252,8 +292,8 @@ void Surface::fill_beyond(gfx::Bitmap const& pixels, bool mapped)
 void Surface::upload_shm(Target const& to, gfx::Bitmap const& pixels, base::Rect rect, bool last)
 {
     size_t const row = RowBytes(to.size.width, m_layout.bytes);
-    DeviceBuffer const buffer{m_shared, std::ptrdiff_t(row), to.size.width, to.size.height, m_layout.format, {0, 0}};
-    ScaleUp(pixels, BlocksOf(rect, to.scale), to.scale, buffer);
+    write(to, pixels, rect, m_shared + size_t(rect.top) * row + size_t(rect.left) * size_t(m_layout.bytes),
+          std::ptrdiff_t(row));
     xcb_shm_put_image(m_connection.get(), to.drawable, m_gc, uint16_t(to.size.width), uint16_t(to.size.height),
                       uint16_t(rect.left), uint16_t(rect.top), uint16_t(rect.width()), uint16_t(rect.height()),
                       int16_t(rect.left), int16_t(rect.top), m_layout.depth, XCB_IMAGE_FORMAT_Z_PIXMAP,
@@ -273,13 +313,29 @@ void Surface::upload(Target const& to, gfx::Bitmap const& pixels, base::Rect rec
     for (int top = rect.top; top < rect.bottom; top += rows_per_strip) {
         int const rows = std::min(rows_per_strip, rect.bottom - top);
         m_strip.resize(row * size_t(rows));
-        DeviceBuffer const buffer{m_strip.data(), std::ptrdiff_t(row), rect.width(), rows, m_layout.format,
-                                  {rect.left, top}};
-        base::Rect const strip{rect.left, top, rect.right, top + rows};
-        ScaleUp(pixels, BlocksOf(strip, to.scale), to.scale, buffer);
+        write(to, pixels, {rect.left, top, rect.right, top + rows}, m_strip.data(), std::ptrdiff_t(row));
         xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, to.drawable, m_gc, uint16_t(rect.width()), uint16_t(rows),
                       int16_t(rect.left), int16_t(top), 0, m_layout.depth, uint32_t(m_strip.size()), m_strip.data());
     }
+}
+
+void Surface::write(Target const& to, gfx::Bitmap const& pixels, base::Rect rect, uint8_t* at, std::ptrdiff_t stride)
+{
+    base::Rect const blocks = BlocksOf(rect, to.scale);
+    if (!m_layout.convert) {
+        ScaleUp(pixels, blocks, to.scale,
+                DeviceBuffer{at, stride, rect.width(), rect.height(), m_layout.format, {rect.left, rect.top}});
+        return;
+    }
+    // Scaled up at 24 bits first, then each row into the screen's own bits.
+    size_t const wide_row = size_t(rect.width()) * 4;
+    m_wide.resize(wide_row * size_t(rect.height()));
+    ScaleUp(pixels, blocks, to.scale,
+            DeviceBuffer{m_wide.data(), std::ptrdiff_t(wide_row), rect.width(), rect.height(), DeviceFormat::Bgrx32,
+                         {rect.left, rect.top}});
+    for (int y = 0; y < rect.height(); ++y)
+        m_layout.convert->convert_row(m_wide.data() + size_t(y) * wide_row, at + std::ptrdiff_t(y) * stride,
+                                      rect.width());
 }
 
 }

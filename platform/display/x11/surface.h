@@ -5,6 +5,7 @@
 // screen the server makes each pixel's block where it can, and the client otherwise.
 
 #include "platform/display/x11/connection.h"
+#include "platform/display/x11/pixel_format.h"
 #include "platform/display/x11/server_scale.h"
 #include "platform/display/scale.h"
 
@@ -20,6 +21,10 @@ struct PixelLayout {
     uint8_t depth = 24;
     DeviceFormat format = DeviceFormat::Bgrx32;
     int bytes = 4;
+    // On a screen of another depth than 24 (15, 16, 30): what its pixels are made from the
+    // 24-bit ones, which are scaled up in format first; nothing at 24, where they travel as
+    // they are.
+    std::optional<PixelConverter> convert;
     // The screen's visual as RENDER names it, where the server scales pictures by the display's
     // scale; 0 where the client scales.
     xcb_render_pictformat_t scaling_format = 0;
@@ -63,6 +68,9 @@ private:
     // rect is in the target's pixels.
     void upload(Target const& target, gfx::Bitmap const& pixels, base::Rect rect);
     void upload_shm(Target const& target, gfx::Bitmap const& pixels, base::Rect rect, bool last);
+    // The pixels of rect (in the target's pixels) at the target's scale, in the screen's own
+    // format, into rows of stride bytes from to, which is rect's top-left.
+    void write(Target const& target, gfx::Bitmap const& pixels, base::Rect rect, uint8_t* to, std::ptrdiff_t stride);
     void wait_segment_free();
 
     Connection& m_connection;
@@ -80,6 +88,7 @@ private:
     uint8_t* m_shared = nullptr;
     bool m_busy = false;            // the server may still be reading the segment
     std::vector<uint8_t> m_strip;   // one strip of an image request
+    std::vector<uint8_t> m_wide;    // a rectangle at 24 bits, before it is converted
 };
 
 // Whether the server shares memory with this process: MIT-SHM is offered and the connection

@@ -1,12 +1,13 @@
 #include "platform/display/x11/x11_display.h"
 
 #include "platform/display/keys.h"
+#include "platform/display/x11/cursor_library.h"
 #include "platform/display/x11/density.h"
+#include "platform/display/x11/placement.h"
 #include "platform/display/x11/properties.h"
 
 #include <xcb/randr.h>
 #include <xcb/shm.h>
-#include <xcb/xcb_cursor.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -147,6 +148,12 @@ std::optional<base::Rect> PrimaryMonitor(Connection& connection)
     return found;
 }
 
+// The top-left of something of size centred on the work area.
+base::Point Centred(base::Size size, base::Rect work)
+{
+    return {work.left + (work.width() - size.width) / 2, work.top + (work.height() - size.height) / 2};
+}
+
 // The startup-notification message that ends the launcher's busy cursor for id.
 std::string StartupRemoveMessage(std::string const& id)
 {
@@ -178,8 +185,7 @@ std::unique_ptr<X11Display> X11Display::open(std::string& why)
     display->m_accessibility = std::make_unique<Accessibility>(*display->m_connection);
     display->m_scale = ScaleForDpi(DesktopDpi(*display->m_connection));
     display->m_accessibility->take_hint();
-    if (display->m_scale > 1)
-        display->m_layout.scaling_format = ScalingFormat(*display->m_connection, display->m_scale);
+    display->m_asked_scale = display->m_scale;
     display->m_window_manager = WindowManagerRuns(*display->m_connection);
     display->m_shm = SharedMemoryUsable(*display->m_connection);
     display->m_connection->check_alive();
@@ -208,7 +214,7 @@ X11Display::~X11Display()
             xcb_free_cursor(c, cursor);
     }
     if (m_cursor_context)
-        xcb_cursor_context_free(m_cursor_context);
+        CursorContextFree(m_cursor_context);
     if (m_leader)
         xcb_destroy_window(c, m_leader);
     m_connection->flush();
@@ -217,7 +223,7 @@ X11Display::~X11Display()
 Size X11Display::screen_size() const
 {
     xcb_screen_t const& s = m_connection->screen();
-    return {s.width_in_pixels / m_scale, s.height_in_pixels / m_scale};
+    return {s.width_in_pixels / m_asked_scale, s.height_in_pixels / m_asked_scale};
 }
 
 xcb_window_t X11Display::leader()
@@ -254,6 +260,8 @@ xcb_window_t X11Display::xid_of(WindowId id) const
 WindowId X11Display::open_window(WindowSpec const& wanted)
 {
     xcb_connection_t* c = m_connection->get();
+    base::Rect const work = work_area();
+    settle_scale(wanted, work);
     Window w;
     w.wanted = wanted;
     w.device = {wanted.client.width * m_scale, wanted.client.height * m_scale};
@@ -279,7 +287,9 @@ WindowId X11Display::open_window(WindowSpec const& wanted)
     SetWindowProperties(*m_connection, w.xid, looks);
     SetTitle(*m_connection, w.xid, wanted.title);
     SetIcons(*m_connection, w.xid, wanted.icons, m_scale);
-    place(w, wanted, looks);
+    place(w, wanted, looks, work);
+    // The window system is told of the screen at the scale settled now.
+    m_asked_scale = m_scale;
 
     w.id = m_next_id++;
     WindowId const id = w.id;
@@ -287,62 +297,89 @@ WindowId X11Display::open_window(WindowSpec const& wanted)
     return id;
 }
 
-void X11Display::place(Window& w, WindowSpec const& wanted, WindowLooks& looks)
+base::Rect X11Display::work_area()
+{
+    Atoms const& a = m_connection->atoms();
+    std::vector<uint32_t> const area = CardinalProperty(*m_connection, m_connection->root(), a._NET_WORKAREA);
+    std::vector<uint32_t> const desktop = CardinalProperty(*m_connection, m_connection->root(), a._NET_CURRENT_DESKTOP);
+    size_t const index = desktop.empty() ? 0 : size_t(desktop[0]) * 4;
+    std::span<uint32_t const> const of_desktop =
+        index < area.size() ? std::span<uint32_t const>(area).subspan(index) : std::span<uint32_t const>();
+    xcb_screen_t const& s = m_connection->screen();
+    return WorkArea({s.width_in_pixels, s.height_in_pixels}, PrimaryMonitor(*m_connection), of_desktop);
+}
+
+void X11Display::settle_scale(WindowSpec const& wanted, base::Rect work)
+{
+    if (m_scale_settled)
+        return;
+    m_scale_settled = true;
+    // The density's scale, lowered until the first window fits: a window larger than its
+    // screen cannot be used at all.
+    m_scale = FittingScale(m_scale, {wanted.outer.width(), wanted.outer.height()}, {work.width(), work.height()});
+    if (m_scale > 1)
+        m_layout.scaling_format = ScalingFormat(*m_connection, m_scale);
+}
+
+std::optional<FrameExtents> X11Display::frame_extents(Window const& w, base::Size client, base::Rect work)
+{
+    xcb_connection_t* c = m_connection->get();
+    Atoms const& a = m_connection->atoms();
+    // Ask the window manager how large its frame will be, so that the frame is centred.
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = w.xid;
+    request.type = a._NET_REQUEST_FRAME_EXTENTS;
+    xcb_send_event(c, 0, m_connection->root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<char const*>(&request));
+    xcb_window_t const xid = w.xid;
+    xcb_atom_t const extents_atom = a._NET_FRAME_EXTENTS;
+    m_connection->wait_for([&](xcb_generic_event_t const& e) {
+        auto const& p = reinterpret_cast<xcb_property_notify_event_t const&>(e);
+        return (e.response_type & 0x7f) == XCB_PROPERTY_NOTIFY && p.window == xid && p.atom == extents_atom;
+    }, kFrameExtentsWaitMs);
+    std::vector<uint32_t> const words = CardinalProperty(*m_connection, w.xid, extents_atom);  // l, r, t, b
+    return PlausibleExtents(words, client, work);
+}
+
+void X11Display::place(Window& w, WindowSpec const& wanted, WindowLooks& looks, base::Rect work)
 {
     // Where the window system put the client: inside its own frame, whose sides are equal and
     // whose top holds the caption too.
     int const side = std::max(0, (wanted.outer.width() - wanted.client.width) / 2);
     int const top = std::max(0, wanted.outer.height() - wanted.client.height - side);
-    looks.position = {(wanted.outer.left + side) * m_scale, (wanted.outer.top + top) * m_scale};
+    FrameExtents const own{side * m_scale, side * m_scale, top * m_scale, side * m_scale};
+    base::Size const own_size{looks.size.width + own.left + own.right, looks.size.height + own.top + own.bottom};
     looks.static_gravity = false;
-    if (m_window_manager) {
-        xcb_connection_t* c = m_connection->get();
-        Atoms const& a = m_connection->atoms();
-        // Ask the window manager how large its frame will be, so that the frame is centred.
-        xcb_client_message_event_t request{};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = w.xid;
-        request.type = a._NET_REQUEST_FRAME_EXTENTS;
-        xcb_send_event(c, 0, m_connection->root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<char const*>(&request));
-        xcb_window_t const xid = w.xid;
-        xcb_atom_t const extents_atom = a._NET_FRAME_EXTENTS;
-        m_connection->wait_for([&](xcb_generic_event_t const& e) {
-            auto const& p = reinterpret_cast<xcb_property_notify_event_t const&>(e);
-            return (e.response_type & 0x7f) == XCB_PROPERTY_NOTIFY && p.window == xid && p.atom == extents_atom;
-        }, kFrameExtentsWaitMs);
-        std::vector<uint32_t> const extents = CardinalProperty(*m_connection, w.xid, extents_atom);  // l, r, t, b
-        std::vector<uint32_t> area = CardinalProperty(*m_connection, m_connection->root(), a._NET_WORKAREA);
-        std::vector<uint32_t> const desktop = CardinalProperty(*m_connection, m_connection->root(), a._NET_CURRENT_DESKTOP);
-        size_t const index = desktop.empty() ? 0 : size_t(desktop[0]) * 4;
-        xcb_screen_t const& s = m_connection->screen();
-        base::Rect work{0, 0, s.width_in_pixels, s.height_in_pixels};
-        if (area.size() >= index + 4)
-            work = base::Rect::from_size(int(area[index]), int(area[index + 1]), int(area[index + 2]), int(area[index + 3]));
-        // The work area spans every monitor: the window goes on the primary one's part of it.
-        if (std::optional<base::Rect> const monitor = PrimaryMonitor(*m_connection)) {
-            base::Rect const part = work.intersect(*monitor);
-            work = part.empty() ? *monitor : part;
-        }
-        if (extents.size() == 4) {
-            int const frame_w = looks.size.width + int(extents[0] + extents[1]);
-            int const frame_h = looks.size.height + int(extents[2] + extents[3]);
-            looks.position = {work.left + (work.width() - frame_w) / 2, work.top + (work.height() - frame_h) / 2};
-        } else {
-            // No word of the frame: the window system's own frame stands for it, and the client
-            // is placed where it would lie inside that frame, centred.
-            int const frame_w = looks.size.width + 2 * side * m_scale;
-            int const frame_h = looks.size.height + (side + top) * m_scale;
-            looks.position = {work.left + (work.width() - frame_w) / 2 + side * m_scale,
-                              work.top + (work.height() - frame_h) / 2 + top * m_scale};
-            looks.static_gravity = true;
-        }
+    if (!m_window_manager) {
+        base::Point const frame = KeepFrameInside(outer_corner(wanted.outer), own_size, work);
+        looks.position = {frame.x + own.left, frame.y + own.top};
+    } else if (std::optional<FrameExtents> const e = frame_extents(w, looks.size, work)) {
+        base::Size const size{looks.size.width + e->left + e->right, looks.size.height + e->top + e->bottom};
+        looks.position = KeepFrameInside(Centred(size, work), size, work);
+    } else {
+        // No word of the frame, or none to believe: the window system's own frame stands for
+        // it, and the client is placed where it would lie inside that frame, centred.
+        base::Point const frame = KeepFrameInside(Centred(own_size, work), own_size, work);
+        looks.position = {frame.x + own.left, frame.y + own.top};
+        looks.static_gravity = true;
     }
     SetSizeHints(*m_connection, w.xid, looks);
-    uint32_t const corner[] = {uint32_t(looks.position.x), uint32_t(looks.position.y)};
+    uint32_t const corner[] = {uint32_t(RequestCoordinate(looks.position.x)), uint32_t(RequestCoordinate(looks.position.y))};
     xcb_configure_window(m_connection->get(), w.xid, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner);
+}
+
+base::Point X11Display::outer_corner(Rect outer) const
+{
+    if (m_scale == m_asked_scale)
+        return {outer.left * m_scale, outer.top * m_scale};
+    // The window system placed the window on the screen as it was before the scale was lowered:
+    // it keeps its centre there.
+    auto centre = [&](int from, int length) {
+        return int((int64_t(from) * 2 + length) * m_asked_scale / 2 - int64_t(length) * m_scale / 2);
+    };
+    return {centre(outer.left, outer.width()), centre(outer.top, outer.height())};
 }
 
 void X11Display::close_window(WindowId id)
@@ -536,6 +573,15 @@ void X11Display::configured(Window& w, xcb_configure_notify_event_t const& e)
     if (actual == w.actual)
         return;
     w.actual = actual;
+    bool const sent = e.response_type & 0x80;   // a client's word, not the server's resize
+    if (!m_window_manager && !sent && actual != w.device) {
+        // No window manager runs: another client resized the window, whose size is fixed. Its
+        // size is put back, once for the whole stream; the pixels wait for it.
+        uint32_t const size[] = {uint32_t(w.device.width), uint32_t(w.device.height)};
+        xcb_configure_window(m_connection->get(), w.xid, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        m_connection->flush();
+        return;
+    }
     // A window manager that makes the window larger than the form gets every pixel painted:
     // the form at its place and its background beyond.
     Size const needed{std::max(w.device.width, actual.width), std::max(w.device.height, actual.height)};
@@ -581,9 +627,17 @@ void X11Display::translate(EventPtr event)
         return;
     }
     case XCB_CONFIGURE_NOTIFY: {
-        auto const& configure = reinterpret_cast<xcb_configure_notify_event_t const&>(e);
-        if (Window* w = find(configure.window))
-            configured(*w, configure);
+        xcb_window_t const xid = reinterpret_cast<xcb_configure_notify_event_t const&>(e).window;
+        Window* w = find(xid);
+        if (!w)
+            return;
+        // Only the latest of a stream of configures matters: a storm of them from another
+        // client, or a window dragged across the screen, costs one.
+        EventPtr const last = m_connection->latest(std::move(event), [xid](xcb_generic_event_t const& next) {
+            return (next.response_type & 0x7f) == XCB_CONFIGURE_NOTIFY
+                && reinterpret_cast<xcb_configure_notify_event_t const&>(next).window == xid;
+        });
+        configured(*w, reinterpret_cast<xcb_configure_notify_event_t const&>(*last));
         return;
     }
     case XCB_MAP_NOTIFY:
@@ -648,15 +702,15 @@ void X11Display::apply_cursor(Window& w)
     if (!m_cursor_context_tried) {
         m_cursor_context_tried = true;
         // The theme, its size and the density come from the resource database and XCURSOR_*.
-        if (xcb_cursor_context_new(m_connection->get(), const_cast<xcb_screen_t*>(&m_connection->screen()),
-                                   &m_cursor_context) < 0)
+        if (CursorContextNew(m_connection->get(), const_cast<xcb_screen_t*>(&m_connection->screen()),
+                             &m_cursor_context) < 0)
             m_cursor_context = nullptr;
     }
     if (!m_cursor_context)
         return;
     size_t const slot = m_cursor == Cursor::IBeam ? 1 : 0;
     if (!m_cursors[slot])
-        m_cursors[slot] = xcb_cursor_load_cursor(m_cursor_context, slot == 1 ? "xterm" : "left_ptr");
+        m_cursors[slot] = CursorLoad(m_cursor_context, slot == 1 ? "xterm" : "left_ptr");
     xcb_change_window_attributes(m_connection->get(), w.xid, XCB_CW_CURSOR, &m_cursors[slot]);
     w.cursor_set = true;
     m_connection->flush();

@@ -38,6 +38,8 @@ public:
     // Waits until the server has carried out every request sent so far, the drawing of the
     // last present included: what presenting costs the server shows then.
     void finish();
+    // The X window that shows a window, for another client of a test or benchmark to act on.
+    xcb_window_t xid_of(WindowId id) const;
 
     std::optional<Event> wait_event(std::optional<uint32_t> timeout_ms) override;
     std::optional<Event> poll_event() override;
@@ -66,12 +68,19 @@ private:
 
     explicit X11Display(std::unique_ptr<Connection> connection);
 
-    xcb_window_t xid_of(WindowId id) const;
     Window* find(xcb_window_t xid);
     xcb_window_t leader();
+    // The primary monitor's part of the current desktop's work area, in device pixels.
+    base::Rect work_area();
+    // At the first window: the density's scale lowered until that window fits the work area.
+    void settle_scale(WindowSpec const& wanted, base::Rect work);
+    // What the window manager says its frame around the window will be, when it fits.
+    std::optional<struct FrameExtents> frame_extents(Window const& w, base::Size client, base::Rect work);
     // Where the window goes: centred on the work area with the window manager's frame, or where
-    // the window system put it when no window manager runs.
-    void place(Window& w, WindowSpec const& wanted, struct WindowLooks& looks);
+    // the window system put it when no window manager runs; its title bar always on the work area.
+    void place(Window& w, WindowSpec const& wanted, struct WindowLooks& looks, base::Rect work);
+    // The device pixel of the window system's outer rectangle's top-left.
+    base::Point outer_corner(Rect outer) const;
     void map(Window& w);
     void complete_startup();
 
@@ -93,6 +102,8 @@ private:
     PixelLayout m_layout;
     bool m_shm = false;
     int m_scale = 1;
+    int m_asked_scale = 1;                 // the scale the window system was told the screen at
+    bool m_scale_settled = false;          // at the first window
     bool m_window_manager = false;
     Keyboard m_keyboard;
     std::map<WindowId, Window> m_windows;

@@ -1,7 +1,6 @@
 // Shapes covered by cairo in an A8 mask.
 
 #include "platform/gfx/backend.h"
-#include "platform/gfx/cairo/face.h"
 
 #include <cairo.h>
 
@@ -118,11 +117,10 @@ void PiePath(cairo_t* cr, double x, double y, double width, double height, doubl
     cairo_close_path(cr);
 }
 
-// Adds the shape's path to cr, whose user space is the logical space; a text's glyphs come
-// shaped.
-void AddPath(cairo_t* cr, Shape const& shape, Glyphs const& glyphs)
+// Adds the shape's path to cr, whose user space is the logical space.
+void AddPath(cairo_t* cr, Shape const& shape)
 {
-    std::visit([cr, &glyphs](auto const& s) {
+    std::visit([cr](auto const& s) {
         using S = std::decay_t<decltype(s)>;
         if constexpr (std::is_same_v<S, PieShape>) {
             ToPixelCentres(cr);
@@ -134,33 +132,11 @@ void AddPath(cairo_t* cr, Shape const& shape, Glyphs const& glyphs)
             ToPixelCentres(cr);
             cairo_move_to(cr, s.x1, s.y1);
             cairo_line_to(cr, s.x2, s.y2);
-        } else if constexpr (std::is_same_v<S, BoxShape>) {
+        } else {
+            static_assert(std::is_same_v<S, BoxShape>);
             cairo_rectangle(cr, s.x, s.y, s.width, s.height);
-        } else if (glyphs.count) {
-            cairo_set_scaled_font(cr, s.face->scaled);
-            cairo_glyph_path(cr, glyphs.glyphs, glyphs.count);
         }
     }, shape);
-}
-
-// Most texts are put together from their glyphs' coverage, many times faster than cairo covers
-// them and with the same pixels; no bits when this one cannot be.
-Coverage ComposeText(Font::Face const& face, Glyphs const& glyphs, cairo_surface_t* mask, Point origin, Size size)
-{
-    Coverage covered;
-    cairo_surface_flush(mask);
-    uint8_t* const bits = cairo_image_surface_get_data(mask);
-    int const stride = cairo_image_surface_get_stride(mask);
-    bool const composed =
-        face.glyph_covers.compose(face.scaled, glyphs.glyphs, glyphs.count, origin, bits, stride, size, covered.box);
-    if (!covered.box.empty())
-        cairo_surface_mark_dirty_rectangle(mask, covered.box.left, covered.box.top, covered.box.width(),
-                                           covered.box.height());
-    if (composed) {
-        covered.bits = bits + size_t(covered.box.top) * size_t(stride) + size_t(covered.box.left);
-        covered.stride = stride;
-    }
-    return covered;
 }
 
 }
@@ -171,23 +147,11 @@ Coverage CoverShape(Shape const& shape, CoverStyle style, Point origin, Size siz
     if (!mask)
         return {};
 
-    Glyphs glyphs;
-    if (auto const* text = std::get_if<TextShape>(&shape)) {
-        ShapeText(text->face->scaled, text->text, text->charset, text->x, text->y, glyphs);
-        if (!glyphs.count)
-            return {};
-        if (style.smooth && style.cover == Cover::Fill) {
-            Coverage const composed = ComposeText(*text->face, glyphs, mask, origin, size);
-            if (composed.bits)
-                return composed;
-        }
-    }
-
     cairo_t* const cr = cairo_create(mask);
     cairo_translate(cr, origin.x, origin.y);
     cairo_set_antialias(cr, style.smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     cairo_set_line_width(cr, style.line_width);
-    AddPath(cr, shape, glyphs);
+    AddPath(cr, shape);
 
     // The path's own box, kept by cairo as the path grows, costs nothing; cairo's fill and
     // stroke extents would tessellate the path once more. A stroke reaches half its width past

@@ -1,8 +1,8 @@
 #pragma once
 // Private to the cairo backend: a loaded face and the glyphs of a text in it.
 
-#include "platform/gfx/cairo/glyph_cover.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/glyph_cache.h"
 
 #include <cairo.h>
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace gfx {
 // The loaded face at its pixel size.
 struct Font::Face {
     cairo_scaled_font_t* scaled = nullptr;
-    mutable detail::GlyphCovers glyph_covers;   // what its glyphs cover, worked out as texts need them
+    mutable detail::GlyphCache glyphs;   // its glyphs' coverage, kept as texts need them
 
     ~Face()
     {

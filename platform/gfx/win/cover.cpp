@@ -1,9 +1,10 @@
-// Shapes covered by GDI+ (drawing straight into the scratch's rows, the Dc's origin as the world
-// transform and the shape's box as the clip) and texts by GDI, white on black.
+// Shapes covered by GDI+, white on black: drawing straight into the scratch's rows, the Dc's
+// origin as the world transform and the shape's box as the clip.
 
 #include "platform/gfx/backend.h"
 
-#include "platform/gfx/win/face.h"
+#include <windows.h>
+
 #include "platform/gfx/win/scratch.h"
 
 #include <algorithm>
@@ -44,19 +45,7 @@ Rect BoxOf(Shape const& shape, CoverStyle style, Point origin, Size size)
                             reach, true, origin, size);
         else if constexpr (std::is_same_v<S, BoxShape>)
             return PixelBox(s.x, s.y, s.x + s.width, s.y + s.height, 0, false, origin, size);
-        else if constexpr (std::is_same_v<S, TextShape>) {
-            TEXTMETRICA tm{};
-            HDC const dc = TheScratch().dc();
-            HGDIOBJ const previous = SelectObject(dc, s.face->font);
-            GetTextMetricsA(dc, &tm);
-            SIZE extent{};
-            GetTextExtentPoint32A(dc, s.text.data(), int(s.text.size()), &extent);
-            SelectObject(dc, previous);
-            // Overhangs of slanted or wide glyphs stay within a cell's height of the advance.
-            double const overhang = tm.tmHeight;
-            return PixelBox(s.x - overhang, s.y - tm.tmAscent, s.x + extent.cx + overhang, s.y + tm.tmDescent, 1,
-                            false, origin, size);
-        } else
+        else
             return PixelBox(s.x, s.y, s.x + s.width, s.y + s.height, reach, true, origin, size);
     }, shape);
 }
@@ -80,9 +69,7 @@ void DrawWithGdiplus(gdip::GpGraphics* g, Shape const& shape, CoverStyle style)
 {
     std::visit([&](auto const& s) {
         using S = std::decay_t<decltype(s)>;
-        if constexpr (std::is_same_v<S, TextShape>) {
-            return;
-        } else if constexpr (std::is_same_v<S, LineShape>) {
+        if constexpr (std::is_same_v<S, LineShape>) {
             Pen const pen(style.line_width);
             gdip::GdipDrawLine(g, pen.pen, REAL(s.x1), REAL(s.y1), REAL(s.x2), REAL(s.y2));
         } else if constexpr (std::is_same_v<S, BoxShape>) {
@@ -108,19 +95,6 @@ void DrawWithGdiplus(gdip::GpGraphics* g, Shape const& shape, CoverStyle style)
     }, shape);
 }
 
-void DrawWithGdi(HDC dc, TextShape const& text, Point origin, Rect box)
-{
-    HGDIOBJ const previous = SelectObject(dc, text.face->font);
-    SetTextColor(dc, 0x00FFFFFF);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
-    RECT const clip{box.left, box.top, box.right, box.bottom};
-    ExtTextOutA(dc, origin.x + text.x, origin.y + text.y, ETO_CLIPPED, &clip, text.text.data(), UINT(text.text.size()),
-                nullptr);
-    GdiFlush();
-    SelectObject(dc, previous);
-}
-
 thread_local std::vector<uint8_t> t_mask;
 
 }
@@ -134,18 +108,14 @@ Coverage CoverShape(Shape const& shape, CoverStyle style, Point origin, Size siz
     for (int y = box.top; y < box.bottom; ++y)
         std::memset(scratch.row(y) + size_t(box.left) * 3, 0, size_t(box.width()) * 3);
 
-    if (auto const* text = std::get_if<TextShape>(&shape)) {
-        DrawWithGdi(scratch.dc(), *text, origin, box);
-    } else {
-        gdip::GpGraphics* const g = scratch.graphics();
-        if (!g)
-            return {};   // GDI+ is not running: nothing is drawn
-        gdip::GdipResetWorldTransform(g);
-        gdip::GdipSetClipRectI(g, box.left, box.top, box.width(), box.height(), gdip::CombineModeReplace);
-        gdip::GdipTranslateWorldTransform(g, REAL(origin.x), REAL(origin.y), gdip::MatrixOrderPrepend);
-        gdip::GdipSetSmoothingMode(g, style.smooth ? gdip::SmoothingModeAntiAlias : gdip::SmoothingModeNone);
-        DrawWithGdiplus(g, shape, style);
-    }
+    gdip::GpGraphics* const g = scratch.graphics();
+    if (!g)
+        return {};   // GDI+ is not running: nothing is drawn
+    gdip::GdipResetWorldTransform(g);
+    gdip::GdipSetClipRectI(g, box.left, box.top, box.width(), box.height(), gdip::CombineModeReplace);
+    gdip::GdipTranslateWorldTransform(g, REAL(origin.x), REAL(origin.y), gdip::MatrixOrderPrepend);
+    gdip::GdipSetSmoothingMode(g, style.smooth ? gdip::SmoothingModeAntiAlias : gdip::SmoothingModeNone);
+    DrawWithGdiplus(g, shape, style);
 
     // White on black: the green channel is the coverage.
     int const width = box.width();

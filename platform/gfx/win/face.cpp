@@ -22,22 +22,6 @@ namespace detail {
 
 namespace {
 
-// Selects a font into the scratch's device context for as long as it lives.
-class Selected {
-public:
-    Selected(HDC dc, HFONT font)
-        : m_dc(dc), m_previous(SelectObject(dc, font))
-    {
-    }
-    ~Selected() { SelectObject(m_dc, m_previous); }
-    Selected(Selected const&) = delete;
-    Selected& operator=(Selected const&) = delete;
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_previous;
-};
-
 LOGFONTA Describe(FontSpec const& font_spec, bool fallback)
 {
     LOGFONTA lf{};
@@ -94,6 +78,7 @@ std::unique_ptr<Font::Face, Font::FaceDeleter> OpenFace(FontSpec const& font_spe
     TEXTMETRICA tm{};
     if (!GetTextMetricsA(dc, &tm))
         return nullptr;
+    face->glyph_indices = (tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
     metrics.ascent = tm.tmAscent;
     metrics.descent = tm.tmDescent;
     char name[LF_FACESIZE] = {};

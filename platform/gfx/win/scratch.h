@@ -22,6 +22,7 @@ public:
     // GDI+ joins it whenever it runs.
     bool reserve(int width, int height);
     uint8_t* row(int y) { return m_bits + size_t(y) * size_t(m_stride); }
+    int stride() const { return m_stride; }
     // GDI+ drawing straight into the scratch's rows; null before reserve or when GDI+ is not started.
     gdip::GpGraphics* graphics() const { return m_graphics; }
     // Lets go of the GDI+ objects, which must not outlive GDI+'s shut-down.

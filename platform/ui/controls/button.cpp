@@ -26,7 +26,7 @@ LRESULT PushButton::wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam)
     case BM_GETSTATE: return (m_pushed ? BST_PUSHED : 0) | (has_focus() ? BST_FOCUS : 0);
     case BM_SETSTATE: set_pushed(wparam != 0); return 0;
     case BM_SETSTYLE: set_style((style() & ~BS_TYPEMASK) | (uint32_t(wparam) & BS_TYPEMASK)); return 0;
-    case BM_CLICK: click(); return 0;
+    case BM_CLICK: click(true); return 0;
     case WM_CAPTURECHANGED:
         if (WindowFromLParam(lparam) != this && m_mouse_held) {
             m_mouse_held = false;

@@ -9,7 +9,8 @@
 // A click is a press and a release of the left button inside it: the mouse is captured while
 // held, the button looks pressed only while the pointer is over it, and a release outside does
 // nothing. Space pressed and released, or Enter, click it as well. Each click tells the parent
-// with WM_COMMAND: wParam MAKEWPARAM(id, BN_CLICKED), lParam the button.
+// with WM_COMMAND: wParam MAKEWPARAM(id, BN_CLICKED), lParam the button; then the button's own
+// listener (WindowListener::report).
 //
 // The BS_* styles are in platform/ui/styles.h.
 
@@ -57,7 +58,7 @@ protected:
 private:
     void set_pushed(bool pushed);
     void end_press();                  // the mouse or Space let go without a click
-    void click() { notify_parent(BN_CLICKED); }
+    void click(bool by_program = false) { notify(BN_CLICKED, by_program); }
 
     bool m_pushed = false;             // looks pressed
     bool m_mouse_held = false;         // the left button went down on it and the mouse is captured

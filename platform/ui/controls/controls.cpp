@@ -37,10 +37,11 @@ COLORREF TextControl::drawn_text_color() const
     return enabled() ? gfx::ResolveColor(m_text_color) : gfx::GetSysColor(gfx::COLOR_GRAYTEXT);
 }
 
-void TextControl::notify_parent(uint16_t code)
+void TextControl::notify(uint16_t code, bool by_program)
 {
     if (Window* p = parent())
         p->send(WM_COMMAND, MAKEWPARAM(uint16_t(id()), code), LParamFromWindow(this));
+    report({code, 0, by_program});
 }
 
 void DrawFocusRect(gfx::Dc& dc, Rect r)

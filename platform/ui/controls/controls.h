@@ -3,6 +3,7 @@
 // draw text have in common.
 
 #include "platform/gfx/font.h"
+#include "platform/gfx/syscolor.h"
 #include "platform/ui/window.h"
 
 #include <cstdint>
@@ -25,11 +26,12 @@ protected:
     gfx::Font const& text_font() const;
     // The text colour resolved; grey while the window is disabled.
     COLORREF drawn_text_color() const;
-    // WM_COMMAND to the parent: MAKEWPARAM(id, code), lParam this window.
-    void notify_parent(uint16_t code);
+    // A notification: WM_COMMAND to the parent (MAKEWPARAM(id, code), lParam this window), then
+    // the same report to the control's own listener.
+    void notify(uint16_t code, bool by_program);
 
 private:
-    COLORREF m_text_color = 0xFF000008;   // the system's window text colour
+    COLORREF m_text_color = gfx::kSysWindowText;
 };
 
 // The dotted rectangle that marks the focused control: every other pixel along the inside of r,

@@ -7,7 +7,7 @@
 #include "platform/ui/utf8.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
 
 namespace ui {
 
@@ -18,25 +18,6 @@ constexpr int kMostCharacters = 0x7FFFFFFE;
 constexpr uintptr_t kCaretTimer = 1;
 constexpr uint32_t kBlinkMs = 500;
 constexpr int kBlinkPeriods = 10;          // five seconds without input, then the caret stays on
-
-// The byte of the character set's code page for a character; 0 for one the code page lacks.
-char ansi_of(uint32_t code_point, uint8_t charset)
-{
-    if (code_point < 0x80)
-        return char(code_point);
-    using Table = std::unordered_map<uint32_t, char>;
-    auto const make = [](uint8_t cs) {
-        Table t;
-        for (int b = 0x80; b <= 0xFF; ++b)
-            t.emplace(Utf8CodePoints(gfx::AnsiToUtf8(std::string(1, char(b)), cs)).front(), char(b));
-        return t;
-    };
-    static Table const cyrillic = make(gfx::RUSSIAN_CHARSET);
-    static Table const western = make(gfx::ANSI_CHARSET);
-    Table const& table = charset == gfx::RUSSIAN_CHARSET ? cyrillic : western;
-    auto const it = table.find(code_point);
-    return it == table.end() ? 0 : it->second;
-}
 
 bool is_control(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 
@@ -50,7 +31,7 @@ std::string ansi_line(std::string_view utf8, uint8_t charset)
             break;
         if (is_control(cp))
             continue;
-        char const b = ansi_of(cp, charset);
+        char const b = gfx::AnsiByte(cp, charset);
         out += b ? b : '?';
     }
     return out;
@@ -67,26 +48,41 @@ int char_kind(char c)
     return 2;
 }
 
-// The start of the word before pos, and the start of the word after it (spaces skipped).
-int word_left(std::string_view s, int pos)
+// The run of one kind that ends at pos, and the one that starts there.
+int run_start(std::string_view s, int pos, int kind)
 {
-    while (pos > 0 && char_kind(s[size_t(pos - 1)]) == 0)
-        --pos;
-    int const kind = pos > 0 ? char_kind(s[size_t(pos - 1)]) : 0;
     while (pos > 0 && char_kind(s[size_t(pos - 1)]) == kind)
         --pos;
     return pos;
 }
 
+int run_end(std::string_view s, int pos, int kind)
+{
+    while (pos < int(s.size()) && char_kind(s[size_t(pos)]) == kind)
+        ++pos;
+    return pos;
+}
+
+// The start of the word before pos, and the start of the word after it (spaces skipped).
+int word_left(std::string_view s, int pos)
+{
+    pos = run_start(s, pos, 0);
+    return pos > 0 ? run_start(s, pos, char_kind(s[size_t(pos - 1)])) : pos;
+}
+
 int word_right(std::string_view s, int pos)
 {
     int const n = int(s.size());
-    int const kind = pos < n ? char_kind(s[size_t(pos)]) : 0;
-    while (pos < n && char_kind(s[size_t(pos)]) == kind)
-        ++pos;
-    while (pos < n && char_kind(s[size_t(pos)]) == 0)
-        ++pos;
-    return pos;
+    return run_end(s, run_end(s, pos, pos < n ? char_kind(s[size_t(pos)]) : 0), 0);
+}
+
+// The word a double-click at pos selects: the run the character right of pos belongs to, or at
+// the end the run the last character does.
+std::pair<int, int> word_at(std::string_view s, int pos)
+{
+    int const n = int(s.size());
+    int const kind = pos < n ? char_kind(s[size_t(pos)]) : pos > 0 ? char_kind(s[size_t(pos - 1)]) : 0;
+    return {run_start(s, pos, kind), run_end(s, pos, kind)};
 }
 
 }
@@ -182,7 +178,7 @@ void EditControl::select(int anchor, int caret)
     AccessibleSelectionMoved(*this, selection);
 }
 
-bool EditControl::replace_selection(std::string_view bytes, bool fit)
+bool EditControl::replace_selection(std::string_view bytes, bool fit, bool by_program)
 {
     std::string const& old = text();
     size_t const lo = size_t(std::min(m_anchor, m_caret));
@@ -222,15 +218,15 @@ bool EditControl::replace_selection(std::string_view bytes, bool fit)
     def_window_proc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(next.c_str()));
     m_anchor = m_caret = int(lo + count);
     scroll_to_caret();
-    changed();
+    changed(by_program);
     return true;
 }
 
-void EditControl::changed()
+void EditControl::changed(bool by_program)
 {
     invalidate();
-    notify_parent(EN_UPDATE);
-    notify_parent(EN_CHANGE);
+    notify(EN_UPDATE, by_program);
+    notify(EN_CHANGE, by_program);
 }
 
 void EditControl::copy()
@@ -325,7 +321,7 @@ LRESULT EditControl::wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam)
         m_anchor = m_caret = 0;
         m_scroll = 0;
         scroll_to_caret();
-        changed();
+        changed(true);
         return done;
     }
     case EM_GETSEL: {
@@ -347,7 +343,7 @@ LRESULT EditControl::wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam)
         return 0;
     }
     case EM_REPLACESEL:
-        replace_selection(lparam ? reinterpret_cast<char const*>(lparam) : "", true);
+        replace_selection(lparam ? reinterpret_cast<char const*>(lparam) : "", true, true);
         return 0;
     case EM_LIMITTEXT:
         m_limit = wparam == 0 || wparam > WPARAM(kMostCharacters) ? kMostCharacters : int(wparam);
@@ -431,17 +427,7 @@ void EditControl::on_mouse(MouseEvent const& e)
         break;
     case MouseAction::DoubleClick: {
         wake_caret();
-        std::string const& s = text();
-        int const at = position_at(e.x);
-        int const n = int(s.size());
-        // The word under the pointer: the run the character right of the position belongs to.
-        int const kind = at < n ? char_kind(s[size_t(at)]) : at > 0 ? char_kind(s[size_t(at - 1)]) : 0;
-        int lo = at;
-        int hi = at;
-        while (lo > 0 && char_kind(s[size_t(lo - 1)]) == kind)
-            --lo;
-        while (hi < n && char_kind(s[size_t(hi)]) == kind)
-            ++hi;
+        auto const [lo, hi] = word_at(text(), position_at(e.x));
         select(lo, hi);
         break;
     }
@@ -509,14 +495,14 @@ void EditControl::on_char(uint32_t code_point)
     wake_caret();
     if ((style() & ES_READONLY) || is_control(code_point))
         return;
-    if (char const b = ansi_of(code_point, text_font().charset()))
+    if (char const b = gfx::AnsiByte(code_point, text_font().charset()))
         replace_selection(std::string_view(&b, 1), true);
 }
 
 void RegisterEditClass()
 {
     WindowClass cls = WindowClass::of<EditControl>("EDIT", CS_DBLCLKS);
-    cls.background = 0xFF000005;   // the system window colour
+    cls.background = gfx::kSysWindow;
     cls.cursor = Cursor::IBeam;
     RegisterClass(std::move(cls));
 }

@@ -18,7 +18,9 @@
 // idle program gets no timer messages.
 //
 // Every change of the text, by the user or by WM_SETTEXT, reports EN_UPDATE and then EN_CHANGE
-// to the parent through WM_COMMAND (wParam MAKEWPARAM(id, code), lParam the edit window).
+// to the parent through WM_COMMAND (wParam MAKEWPARAM(id, code), lParam the edit window), and
+// each time after it to the control's own listener (WindowListener::report), by_program for a
+// change that WM_SETTEXT or EM_REPLACESEL made.
 
 #include "platform/ui/controls/controls.h"
 
@@ -89,8 +91,8 @@ private:
     void scroll_to_caret();
     // The selection replaced by bytes; with fit, only as much as the limit and, without
     // ES_AUTOHSCROLL, the width allow. Answers whether the text changed.
-    bool replace_selection(std::string_view bytes, bool fit);
-    void changed();                               // repaint and report to the parent
+    bool replace_selection(std::string_view bytes, bool fit, bool by_program = false);
+    void changed(bool by_program);                // repaint and report, to the parent and the listener
 
     void copy();
     void cut();

@@ -4,6 +4,7 @@
 #include "platform/gfx/syscolor.h"
 #include "platform/ui/accessible_tree.h"
 #include "platform/ui/controls/controls.h"
+#include "platform/ui/parent_background.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -108,6 +109,7 @@ void TrackBar::notify(uint16_t code)
     if (Window* p = parent())
         p->send(vertical() ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, thumb ? uint16_t(m_pos) : 0),
                 LParamFromWindow(this));
+    report({code, m_pos, false});
 }
 
 void TrackBar::step(uint16_t code)
@@ -287,15 +289,9 @@ bool TrackBar::on_erase_background(gfx::Dc& dc)
 
 void TrackBar::draw_parent_background(gfx::Dc& dc)
 {
-    Window* p = parent();
-    if (!p)
-        return;
-    // The parent draws through a Dc whose origin is its own client's top-left, clipped to us.
-    Rect const outer = window_rect();
+    // dc's origin is the client's top-left.
     Rect const ci = client_in_window();
-    gfx::Dc shifted = dc;
-    shifted.offset_origin(-(outer.left + ci.left), -(outer.top + ci.top));
-    p->send(WM_PRINTCLIENT, WParamFromDc(shifted), PRF_ERASEBKGND | PRF_CLIENT);
+    PaintParentBackground(this, dc, {ci.left, ci.top});
 }
 
 void TrackBar::draw_ticks(gfx::Dc& dc)

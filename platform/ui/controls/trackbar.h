@@ -5,8 +5,8 @@
 // colours; tick marks (TBS_AUTOTICKS: every TBM_SETTICFREQ positions, otherwise the two ends)
 // lie below or right of it, above or left with TBS_TOP/TBS_LEFT, on both sides with TBS_BOTH,
 // nowhere with TBS_NOTICKS. TBS_FIXEDLENGTH takes the thumb's length across the channel from
-// TBM_SETTHUMBLENGTH. With TBS_TRANSPARENTBKGND the parent paints the background through
-// WM_PRINTCLIENT. A dotted focus rectangle shows while the bar has the focus.
+// TBM_SETTHUMBLENGTH. With TBS_TRANSPARENTBKGND the parent paints the background, with
+// WM_ERASEBKGND and WM_PRINTCLIENT (PaintParentBackground, platform/ui/parent_background.h). A dotted focus rectangle shows while the bar has the focus.
 //
 // The bar takes the focus on a click (and by Tab with WS_TABSTOP) and reports to its parent with
 // WM_HSCROLL, or WM_VSCROLL when vertical: wParam MAKEWPARAM(code, position for TB_THUMBTRACK
@@ -16,7 +16,8 @@
 // reaches it; the arrow keys move by a line, Page Up and Page Down by a page, Home and End to
 // the ends, the wheel a line a notch away from the user (TB_LINEUP) or toward (TB_LINEDOWN).
 // Every action ends with TB_ENDTRACK: at the release, at the key's release, after the wheel.
-// The position is kept within the range whatever sets it.
+// Each report goes after the parent to the bar's own listener too (WindowListener::report),
+// with the position as it is then. The position is kept within the range whatever sets it.
 
 #include "platform/ui/window.h"
 

@@ -1,4 +1,5 @@
-# Helpers for end-to-end tests in a private X server; source it from a bash test script.
+# A private X server and the waits around it, for the end-to-end tests and for the scripts that
+# measure a program on a screen of its own; source it from a bash script.
 #
 #   start_xvfb [WxHxDEPTH [ARGS...]]  starts Xvfb on a free display, with more of its options if
 #                                given; sets and exports DISPLAY, sets XVFB_PID and E2E_TMP (a
