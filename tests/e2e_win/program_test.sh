@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows program under Wine on a private X server:
-#   program_test.sh WINE_RUN PROGRAM DISC_CHECK BOX_TEXT CASE
+#   program_test.sh WINE_RUN PROGRAM DISC_CHECK BOX_TEXT MSAA_WALK CASE
 #   window      found by its title; the 360 by 215 outer rectangle centred on the work area (the
 #               whole screen: no window manager runs), the client 354 by 190 inside Wine's own
 #               frame at (3, 22); the first frame's disc is the wheel at brightness 255; the
@@ -14,15 +14,23 @@
 #   close       the frame's close button ends the process with code 0
 #   alt-f4      so does Alt+F4
 #   no-display  without a display: one line and a non-zero code
+#   msaa        oleacc loaded only once a reader asks; the program read through it from another
+#               process as a screen reader does: the client's
+#               tree (roles, names, values, states, bounds in the client), the objects under
+#               points of the disc, a read-out and the bar, the focus events of
+#               Tab and Shift+Tab, the read-outs' value events after a pick, and the bar set
+#               through its value moving the read-outs and the disc
 # WINE_RUN runs a Windows program in the prefix CHROMORING_WINEPREFIX names; each test has its
 # own Wine server on its own X server, stopped at its end. DISC_CHECK (a Windows program too)
-# judges the disc's pixels against the wheel as it must look; BOX_TEXT reads a message box's texts.
+# judges the disc's pixels against the wheel as it must look; BOX_TEXT reads a message box's texts;
+# MSAA_WALK reads the window as a screen reader does.
 set -uo pipefail
 wine_run=$1
 program=$2
 disc_check=$3
 box_text=$4
-case_name=$5
+msaa_walk=$5
+case_name=$6
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 shot_prefix=program_win_
 # Wine's own box: its OK button's centre lies 24 pixels above the bottom of the box's frame.
@@ -90,6 +98,110 @@ check_alt_f4() {
     expect_exit_0 "Alt+F4"
 }
 
+msaa() {   # MODE ARGS...: the reader's answer, as UTF-8 lines
+    within 60 "the reader's $1" "$wine_run" "$msaa_walk" "$1" "$title" "${@:2}" | tr -d '\r'
+}
+
+# Lines of FILE that match each extended REGEX, one after another in that order (waits for them).
+in_order() {   # FILE REGEX...
+    local file=$1 regex from=1 at
+    shift
+    for regex in "$@"; do
+        at=$(tail -n +"$from" "$file" | grep -En -m1 -- "$regex" | cut -d: -f1)
+        [ -n "$at" ] || return 1
+        from=$((from + at))
+    done
+}
+
+expect_in_order() {   # FILE WHAT REGEX...
+    local file=$1 what=$2 deadline=$((SECONDS + 20))
+    shift 2
+    until in_order "$file" "$@"; do
+        [ $SECONDS -lt $deadline ] || fail "$what: not the lines \"$*\" in this order in:"$'\n'"$(cat "$file")"
+        sleep 0.05
+    done
+}
+
+expect_tree() {   # WHAT REGEX...: each a line of the tree as it is now
+    local tree regex
+    tree=$(msaa tree) || fail "$1: the reader found no tree"
+    shift
+    for regex in "$@"; do
+        grep -Eq -- "$regex" <<<"$tree" || fail "no line \"$regex\" in the tree:"$'\n'"$tree"
+    done
+    printf '%s\n' "$tree"
+}
+
+# Whether the program's own process has loaded a DLL, by Wine's trace of its loads on the
+# program's error output (where the helpers that Wine starts beside it write too).
+loaded_by_program() {   # DLL
+    local pid
+    pid=$(grep -m1 -E 'Loaded L".*chromoring\.exe"' "$E2E_TMP/err" | cut -d: -f1)
+    [ -n "$pid" ] || fail "no trace of the program's own load in: $(head -c 2000 "$E2E_TMP/err")"
+    grep -q -E "^$pid:trace:loaddll:.*Loaded L\".*\\\\$1\"" "$E2E_TMP/err"
+}
+
+check_msaa() {
+    WINEDEBUG=-all,err+module,trace+loaddll start_window
+    loaded_by_program oleacc.dll && fail "oleacc was loaded before any reader asked for an object"
+    echo "The tree before any pick:"
+    expect_tree "the first tree" \
+        '^client "Chromoring v1\.0 test" states=[a-z,-]+ at 0,0 354x190 children=10$' \
+        '^  graphic "Colour disc" .*at 15,15 150x150$' \
+        '^  graphic "Colour swatch" description="red 212, green 208, blue 200, hexadecimal C8D0D4" .*at 270,140 70x24$' \
+        '^  text "R-" value="" states=readonly,focusable at 200,15 40x24$' \
+        '^  text "G-" value="" states=readonly,focusable at 200,50 40x24$' \
+        '^  text "B-" value="" states=readonly,focusable at 200,90 40x24$' \
+        '^  text "[^"]+" value="" states=readonly,focusable at 195,140 70x24$' \
+        '^  statictext "R-" states=readonly at 180,15 ' \
+        '^  statictext "G-" states=readonly at 180,50 ' \
+        '^  statictext "B-" states=readonly at 180,90 ' \
+        '^  slider "[^"]*" value="255" states=focusable at 285,15 35x100$'
+    loaded_by_program oleacc.dll || fail "the program answered a reader without oleacc"
+
+    local -a points=("90 90" "210 30" "302 60") found_there=('^graphic "Colour disc"' '^text "R-"' '^slider ')
+    local i found
+    for i in 0 1 2; do
+        # shellcheck disable=SC2086
+        found=$(msaa at ${points[$i]}) || fail "the reader found nothing at (${points[$i]})"
+        [[ $found =~ ${found_there[$i]} ]] || fail "at (${points[$i]}) the reader found \"$found\""
+    done
+
+    local events=$E2E_TMP/events
+    "$wine_run" "$msaa_walk" watch "$title" 120 >"$events" 2>&1 &
+    e2e_track_pid $!
+    wait_for_line "$events" '^ready' 30 || fail "the reader does not listen: $(cat "$events")"
+
+    click_client $((disc_x + 148)) $((disc_y + 74))
+    expect_in_order "$events" "the pick's events" \
+        '^value text "R-" value="255"' '^value text "G-" value="0"' '^value text "B-" value="0"' \
+        '^value text "[^"]+" value="0000FF"' '^description graphic "Colour swatch" description="[^"]*0000FF"'
+
+    # One key at a time, each once the last one's event is heard: the reader reads an object
+    # when it comes to its event, by then the focus may have moved on.
+    local heard=() key focus
+    for key in "Tab R-" "Tab G-" "shift+Tab R-"; do
+        read -r key focus <<<"$key"
+        heard+=("^focus text \"$focus\" value=\"[^\"]*\" states=focused")
+        keys "$key"
+        expect_in_order "$events" "the focus events of Tab, Tab, Shift+Tab" "${heard[@]}"
+    done
+
+    # The bar set as a screen reader sets it: as one step of a key moves it, to 200, so the
+    # Circle picks again at the rim.
+    msaa set slider 200 || fail "the reader could not set the bar"
+    expect_in_order "$events" "the events of the bar set to 200" \
+        '^value slider "[^"]*" value="200"' '^value text "R-" value="200"' '^value text "[^"]+" value="0000C8"'
+    echo "The tree after the pick and the bar set to 200:"
+    expect_tree "the tree after the bar" \
+        '^  text "R-" value="200" ' '^  text "G-" value="0" ' '^  text "B-" value="0" ' \
+        '^  text "[^"]+" value="0000C8" ' '^  slider "[^"]*" value="200" '
+    take_shot msaa
+    expect_wheel 200 360 255
+    echo "The events seen:"
+    cat "$events"
+}
+
 check_no_display() {
     local out rc err
     out=$(mktemp)
@@ -111,6 +223,7 @@ case $case_name in
     close) check_close ;;
     alt-f4) check_alt_f4 ;;
     no-display) check_no_display ;;
+    msaa) check_msaa ;;
     *) fail "unknown case $case_name" ;;
 esac
 # A case that leaves the program running still closes it cleanly.

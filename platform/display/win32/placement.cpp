@@ -63,11 +63,17 @@ RECT WorkArea()
     return area;
 }
 
-RECT Place(Size client, DWORD style, DWORD ex_style, int dpi, POINT centre)
+SIZE FramedSize(Size client, DWORD style, DWORD ex_style, int dpi)
 {
     RECT r{0, 0, client.width, client.height};
     AddFrame(r, style, ex_style, dpi);
-    LONG const width = r.right - r.left, height = r.bottom - r.top;
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+RECT Place(Size client, DWORD style, DWORD ex_style, int dpi, POINT centre)
+{
+    SIZE const outer = FramedSize(client, style, ex_style, dpi);
+    LONG const width = outer.cx, height = outer.cy;
     RECT const area = WorkArea();
     LONG const x = std::clamp<LONG>(centre.x - width / 2, area.left, std::max(area.left, area.right - width));
     LONG const y = std::clamp<LONG>(centre.y - height / 2, area.top, std::max(area.top, area.bottom - height));

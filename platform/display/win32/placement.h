@@ -14,6 +14,9 @@ int ScreenDpi();
 // The density of the monitor the window is on: the manifest makes the program aware of each.
 int WindowDpi(HWND hwnd);
 
+// The outer size of a client of the given device size with the native frame at a density.
+SIZE FramedSize(Size client, DWORD style, DWORD ex_style, int dpi);
+
 RECT WorkArea();
 // The outer rectangle of a client of the given device size with the native frame, centred on
 // centre and kept inside the work area.

@@ -35,6 +35,9 @@ struct Win32Display::Window {
     Win32Display* display = nullptr;
     WindowId id = NoWindow;
     HWND hwnd = nullptr;
+    Size client;                                   // in the window system's pixels
+    DWORD style = 0;
+    DWORD ex_style = 0;
     Surface surface;
     bool shown = false;
     Pointer pointer{surface};
@@ -66,6 +69,23 @@ struct Win32Display::Window {
         Event e = events().make(Event::Kind::Text);
         e.text = std::move(*text);
         events().push(std::move(e));
+    }
+
+    // Moved to a monitor of another density: the window takes its scale, so that it shows the
+    // same in the window system's pixels and the bounds read of it are the screen's, and
+    // stands where the system suggests, framed as the system now frames it.
+    void density_changed(int dpi, RECT const& suggested)
+    {
+        int const scale = ScaleForDpi(dpi);
+        bool const rescaled = scale != surface.scale();
+        if (rescaled) {
+            surface.make(client, scale);   // black until the next present
+            display->m_scale = scale;
+        }
+        SIZE const outer = FramedSize(surface.device(), style, ex_style, WindowDpi(hwnd));
+        SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (rescaled && shown)
+            events().push(Event::Kind::Expose);   // every pixel again, at the new scale
     }
 
     bool set_cursor(LPARAM lp) const
@@ -135,6 +155,21 @@ struct Win32Display::Window {
             if (set_cursor(lp))
                 return TRUE;
             break;
+        case WM_GETDPISCALEDSIZE: {
+            // Asked before a move to another density: the size there is not the old one
+            // stretched, as the scale is a whole number.
+            int const dpi = int(wp);
+            Size const device{client.width * ScaleForDpi(dpi), client.height * ScaleForDpi(dpi)};
+            *reinterpret_cast<SIZE*>(lp) = FramedSize(device, style, ex_style, dpi);
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            density_changed(int(HIWORD(wp)), *reinterpret_cast<RECT const*>(lp));
+            return 0;
+        case WM_GETOBJECT:
+            if (std::optional<LRESULT> const object = display->m_msaa->get_object(hwnd, wp, lp))
+                return *object;
+            break;
         default:
             break;
         }
@@ -171,6 +206,7 @@ bool RegisterClasses(HINSTANCE instance, WNDPROC procedure)
 
 Win32Display::Win32Display()
     : m_native(std::make_unique<Native>())
+    , m_msaa(std::make_unique<MsaaBridge>(static_cast<MsaaHost&>(*this)))
 {
 }
 
@@ -200,6 +236,7 @@ std::unique_ptr<Win32Display> Win32Display::open(std::string& why)
 
 Win32Display::~Win32Display()
 {
+    m_msaa.reset();   // its clients told that its objects are gone while the windows still are
     m_windows.clear();
     if (m_native->clipboard_owner)
         DestroyWindow(m_native->clipboard_owner);
@@ -216,7 +253,7 @@ uint32_t Win32Display::now_ms() const
     return uint32_t(GetTickCount());
 }
 
-Win32Display::Window* Win32Display::find(WindowId id)
+Win32Display::Window* Win32Display::find(WindowId id) const
 {
     auto const found = m_windows.find(id);
     return found == m_windows.end() ? nullptr : found->second.get();
@@ -247,6 +284,9 @@ WindowId Win32Display::open_window(WindowSpec const& wanted)
         return NoWindow;
     SetWindowLongPtrW(w->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w.get()));
     w->pointer.attach(w->hwnd, w->events());
+    w->client = wanted.client;
+    w->style = style;
+    w->ex_style = ex_style;
     int const dpi = WindowDpi(w->hwnd);
     w->surface.make(wanted.client, ScaleForDpi(dpi));
     m_scale = w->surface.scale();
@@ -383,6 +423,46 @@ std::string Win32Display::clipboard_text()
     }
     CloseClipboard();
     return text;
+}
+
+void Win32Display::set_accessible_tree(AccessibleTree* tree)
+{
+    m_msaa->set_tree(tree);
+}
+
+void Win32Display::serve_accessibility()
+{
+    m_msaa->serve();
+}
+
+std::optional<Point> Win32Display::client_on_screen(WindowId id)
+{
+    Window const* const w = find(id);
+    POINT corner{0, 0};
+    if (!w || !ClientToScreen(w->hwnd, &corner))
+        return std::nullopt;
+    return Point{int(corner.x), int(corner.y)};
+}
+
+HWND Win32Display::hwnd_of(WindowId id) const
+{
+    Window const* const w = find(id);
+    return w ? w->hwnd : nullptr;
+}
+
+WindowId Win32Display::window_of(HWND hwnd) const
+{
+    for (auto const& [id, w] : m_windows)
+        if (w->hwnd == hwnd)
+            return id;
+    return NoWindow;
+}
+
+void Win32Display::requests_waiting()
+{
+    Event e;
+    e.kind = Event::Kind::Accessibility;
+    m_out.push_back(std::move(e));
 }
 
 bool Win32Display::native_message_box(WindowId owner, std::string_view caption_bytes, std::string_view text_bytes,

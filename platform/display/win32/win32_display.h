@@ -2,9 +2,11 @@
 // The display on Windows, through user32 and gdi32: top-level windows with the fixed frame the
 // window system asks for, their pixels shown from a device-independent bitmap, input turned
 // into the display's events, the clipboard, cursors, the native message box, and a wait on the
-// message queue alone. Nothing of <windows.h> shows beyond this folder.
+// message queue alone; the accessible tree served through MSAA (msaa.h). Nothing of <windows.h>
+// shows beyond this folder.
 
 #include "platform/display/display.h"
+#include "platform/display/win32/msaa.h"
 
 #include <cstdint>
 #include <deque>
@@ -18,7 +20,7 @@ struct HWND__;   // the window system's window handle, as <windows.h> declares i
 
 namespace display::win32 {
 
-class Win32Display final : public Display {
+class Win32Display final : public Display, MsaaHost {
 public:
     // Answers nullptr with why set to one line when there is no desktop to show windows on.
     static std::unique_ptr<Win32Display> open(std::string& why);
@@ -43,6 +45,10 @@ public:
     bool native_message_box(WindowId owner, std::string_view caption_bytes, std::string_view text_bytes,
                             int code_page) override;
 
+    void set_accessible_tree(AccessibleTree* tree) override;
+    void serve_accessibility() override;
+    std::optional<Point> client_on_screen(WindowId window) override;
+
     // What the window procedure hands over; public for it alone.
     struct Native;
 
@@ -52,7 +58,10 @@ private:
     static LRESULT __stdcall procedure(HWND__* hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     Win32Display();
-    Window* find(WindowId id);
+    Window* find(WindowId id) const;
+    HWND__* hwnd_of(WindowId window) const override;
+    WindowId window_of(HWND__* hwnd) const override;
+    void requests_waiting() override;
     void pump();   // dispatches every message waiting, queueing the events they make
 
     std::unique_ptr<Native> m_native;
@@ -61,6 +70,7 @@ private:
     int m_scale = 1;
     Cursor m_cursor = Cursor::Arrow;
     std::deque<Event> m_out;
+    std::unique_ptr<MsaaBridge> m_msaa;
 };
 
 }
