@@ -55,10 +55,8 @@ Accessibility::Accessibility(Connection& connection) : m_connection(connection)
 Accessibility::~Accessibility()
 {
     take_hint();
-    if (m_module)
-        m_module->set_tree(nullptr);
-    // The module stays mapped: the types it registered with GLib cannot be taken back.
-    m_module.release();
+    // The module goes, and stays mapped: the types it registered with GLib cannot be taken back.
+    m_module.reset();
 }
 
 void Accessibility::take_hint()
