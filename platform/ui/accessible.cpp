@@ -248,8 +248,13 @@ AccessibleRole AccessibleWindows::role(AccessibleId id) const
 std::string AccessibleWindows::name(AccessibleId id) const
 {
     Application::Impl* a = app_or_null();
-    if (id == kRoot)
-        return a ? utf8(a->title) : std::string();
+    if (id == kRoot) {
+        if (a && !a->title.empty())
+            return utf8(a->title);
+        // A program with no main form (a message box alone) goes by its first window's name.
+        std::vector<AccessibleId> const tops = children(kRoot);
+        return tops.empty() ? std::string() : name(tops.front());
+    }
     Window* w = window_of(id);
     if (!w)
         return {};

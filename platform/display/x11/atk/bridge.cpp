@@ -15,6 +15,7 @@ Bridge::~Bridge()
     set_tree(nullptr);
     if (m_serving)
         atk_bridge_adaptor_cleanup();
+    ForgetBridge();
     for (auto& [id, object] : m_objects)
         g_object_unref(object);
     if (m_root)

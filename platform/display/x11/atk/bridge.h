@@ -35,8 +35,9 @@ AccessibleTree* TreeOf(AtkObject* object);
 AccessibleId IdOf(AtkObject* object);
 
 // ATK's toolkit hooks: the root, the toolkit's name and the global event listeners the bridge
-// installs (util.cpp).
+// installs (util.cpp). The root is the bridge's while it is there; null: none any more.
 void InstallUtil(Bridge& bridge);
+void ForgetBridge();
 
 // The session bus's word (status.cpp): whether a screen reader, or any assistive technology,
 // wants the applications readable (org.a11y.Status IsEnabled or ScreenReaderEnabled). Asks

@@ -51,6 +51,8 @@ void RemoveGlobalEventListener(guint id)
 
 }
 
+void ForgetBridge() { g_bridge = nullptr; }
+
 void InstallUtil(Bridge& bridge)
 {
     g_bridge = &bridge;
