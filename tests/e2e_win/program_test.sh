@@ -19,7 +19,8 @@
 #               tree (roles, names, values, states, bounds in the client), the objects under
 #               points of the disc, a read-out and the bar, the focus events of
 #               Tab and Shift+Tab, the read-outs' value events after a pick, and the bar set
-#               through its value moving the read-outs and the disc
+#               through its value moving the read-outs and the disc (a value that is no number
+#               refused)
 # WINE_RUN runs a Windows program in the prefix CHROMORING_WINEPREFIX names; each test has its
 # own Wine server on its own X server, stopped at its end. DISC_CHECK (a Windows program too)
 # judges the disc's pixels against the wheel as it must look; BOX_TEXT reads a message box's texts;
@@ -187,6 +188,8 @@ check_msaa() {
         expect_in_order "$events" "the focus events of Tab, Tab, Shift+Tab" "${heard[@]}"
     done
 
+    # A value that is no number is refused, and changes nothing that the next lines would see.
+    msaa set slider two-hundred 2>/dev/null && fail "the bar took \"two-hundred\" for a value"
     # The bar set as a screen reader sets it: as one step of a key moves it, to 200, so the
     # Circle picks again at the rim.
     msaa set slider 200 || fail "the reader could not set the bar"
