@@ -1,9 +1,9 @@
 // Reads a running program the way a screen reader does on Windows: through oleacc, from another
 // process. For the end-to-end tests, run in the program's Wine prefix.
 //
-//     msaa_walk tree TITLE            the client object of the window titled TITLE and everything
-//                                     below it, one object a line: role, name, value, states,
-//                                     bounds in the client's pixels
+//     msaa_walk tree TITLE            the frame of the window titled TITLE, then its client object
+//                                     and everything below it, one object a line: role, name,
+//                                     value, states, bounds in the client's pixels
 //     msaa_walk watch TITLE SECONDS   prints "ready", then every focus, value, name and
 //                                     description event of that window with the object it names,
 //                                     until the window is gone or SECONDS have passed
@@ -205,6 +205,16 @@ int PrintTree()
         std::fprintf(stderr, "no accessible object for the window's client\n");
         return 1;
     }
+    // The client's parent: the frame, the system's own object for the window.
+    IDispatch* parent = nullptr;
+    IAccessible* frame = nullptr;
+    if (root->get_accParent(&parent) == S_OK && parent &&
+        SUCCEEDED(parent->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&frame)))) {
+        std::printf("frame: %s\n", Describe(frame, Self()).c_str());
+        frame->Release();
+    }
+    if (parent)
+        parent->Release();
     Walk(root, 0, [](IAccessible* object, VARIANT const& child, int depth, long count) {
         std::string line(size_t(depth) * 2, ' ');
         line += Describe(object, child);

@@ -145,8 +145,11 @@ loaded_by_program() {   # DLL
 check_msaa() {
     WINEDEBUG=-all,err+module,trace+loaddll start_window
     loaded_by_program oleacc.dll && fail "oleacc was loaded before any reader asked for an object"
+    # The client's parent is the window's frame, the system's own object (whose role and name
+    # Wine's oleacc leaves unanswered).
     echo "The tree before any pick:"
     expect_tree "the first tree" \
+        '^frame: ' \
         '^client "Chromoring v1\.0 test" states=[a-z,-]+ at 0,0 354x190 children=10$' \
         '^  graphic "Colour disc" .*at 15,15 150x150$' \
         '^  graphic "Colour swatch" description="red 212, green 208, blue 200, hexadecimal C8D0D4" .*at 270,140 70x24$' \
