@@ -18,7 +18,7 @@
 #               process as a screen reader does: the client's
 #               tree (roles, names, values, states, bounds in the client), the objects under
 #               points of the disc, a read-out and the bar, the focus events of
-#               Tab and Shift+Tab, the read-outs' value events after a pick, and the bar set
+#               Tab and Shift+Tab and of the focus the reader moves, the read-outs' value events after a pick, and the bar set
 #               through its value moving the read-outs and the disc (a value that is no number
 #               refused)
 # WINE_RUN runs a Windows program in the prefix CHROMORING_WINEPREFIX names; each test has its
@@ -190,6 +190,12 @@ check_msaa() {
         keys "$key"
         expect_in_order "$events" "the focus events of Tab, Tab, Shift+Tab" "${heard[@]}"
     done
+
+    # The focus moved by the reader, as by a click; a label takes none.
+    msaa focus B- || fail "the reader could not move the focus to the blue read-out"
+    heard+=('^focus text "B-" value="0" states=focused')
+    expect_in_order "$events" "the focus moved by the reader" "${heard[@]}"
+    msaa focus statictext 2>/dev/null && fail "a label took the focus from the reader"
 
     # A value that is no number is refused, and changes nothing that the next lines would see.
     msaa set slider two-hundred 2>/dev/null && fail "the bar took \"two-hundred\" for a value"
