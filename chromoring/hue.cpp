@@ -59,19 +59,6 @@ int32_t OctantDegrees(uint64_t a, uint64_t b)
     return lo;
 }
 
-int32_t UnfoldHue(int64_t dx, int64_t dy, int32_t degrees)
-{
-    int64_t const up = -dy;
-    bool const steep = std::llabs(up) > std::llabs(dx);
-    int32_t const from_horizontal = steep ? 90 - degrees : degrees;
-    int32_t hue;
-    if (dx >= 0)
-        hue = up >= 0 ? from_horizontal : 360 - from_horizontal;
-    else
-        hue = up >= 0 ? 180 - from_horizontal : 180 + from_horizontal;
-    return hue == 0 ? 360 : hue;
-}
-
 int32_t HueOf(int64_t dx, int64_t dy)
 {
     uint64_t const ax = uint64_t(std::llabs(dx)), ay = uint64_t(std::llabs(dy));

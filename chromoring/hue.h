@@ -22,6 +22,17 @@ inline int32_t HueAt(int32_t x, int32_t y, int32_t R) { return HueOf(int64_t(x) 
 inline constexpr int32_t kUndecided = -1;
 int32_t OctantDegrees(uint64_t a, uint64_t b);
 // The hue of (dx, dy) from its folded angle's whole degrees.
-int32_t UnfoldHue(int64_t dx, int64_t dy, int32_t degrees);
+inline int32_t UnfoldHue(int64_t dx, int64_t dy, int32_t degrees)
+{
+    int64_t const up = -dy;
+    bool const steep = (up < 0 ? -up : up) > (dx < 0 ? -dx : dx);
+    int32_t const from_horizontal = steep ? 90 - degrees : degrees;
+    int32_t hue;
+    if (dx >= 0)
+        hue = up >= 0 ? from_horizontal : 360 - from_horizontal;
+    else
+        hue = up >= 0 ? 180 - from_horizontal : 180 + from_horizontal;
+    return hue == 0 ? 360 : hue;
+}
 
 }

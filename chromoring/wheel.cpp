@@ -23,19 +23,12 @@ void WheelTable::fit(int32_t side)
     if (side <= 0)
         return;
     int const r = (side - 1) / 2;
-    auto add = [&](Row& row, int32_t hue, int32_t saturation) {
-        int32_t const h = hue == 360 ? 0 : hue;
-        uint32_t const sextant = uint32_t(h / 60);
-        if (row.runs == 0 || m_runs.back().sextant != sextant) {
-            m_runs.push_back({0, sextant});
-            ++row.runs;
-        }
-        ++m_runs.back().length;
-        m_saturation.push_back(uint8_t(saturation));
-        m_fraction.push_back(uint8_t(h % 60));
-    };
     if (r == 0) {
-        add(m_rows[0], 360, 0);   // only the centre, with no distance to scale
+        // Only the centre, with no distance to scale: saturation 0 in a run of its own.
+        m_rows[0].runs = 1;
+        m_runs.push_back({1, 0});
+        m_saturation.push_back(0);
+        m_fraction.push_back(0);
         return;
     }
     int const r2 = r * r;
@@ -52,28 +45,51 @@ void WheelTable::fit(int32_t side)
             folded[size_t(a) * size_t(r + 1) + size_t(b)] = {
                 int16_t(OctantDegrees(uint64_t(a), uint64_t(b))),
                 uint8_t(base::Round(std::sqrt(double(a * a + b * b)) * 255 / r))};
+    // A row's disc pixels are the one stretch |dx| <= w with dx * dx <= r2 - dy * dy.
+    std::vector<int> half_width(size_t(side), -1);
+    size_t pixels = 0;
+    for (int y = 0; y <= 2 * r; ++y) {
+        int const room = r2 - (y - r) * (y - r);
+        int w = int(std::sqrt(double(room)));
+        while ((w + 1) * (w + 1) <= room)
+            ++w;
+        while (w * w > room)
+            --w;
+        half_width[size_t(y)] = w;
+        pixels += size_t(2 * w + 1);
+    }
+    m_saturation.resize(pixels);
+    m_fraction.resize(pixels);
+    // Each of the six rays where a sextant starts crosses a row once at most.
+    m_runs.reserve(size_t(side) * 8);
+    size_t at = 0;
     for (int y = 0; y < side; ++y) {
         int const dy = y - r;
         Row& row = m_rows[size_t(y)];
-        row.first = uint32_t(m_saturation.size());
+        row.first = uint32_t(at);
         row.first_run = uint32_t(m_runs.size());
-        bool inside = false;
-        for (int x = 0; x < side; ++x) {
-            int const dx = x - r;
-            int const d = dx * dx + dy * dy;
-            if (d > r2)
-                continue;   // the disc's pixels in a row are one stretch: outside it only before or after
-            if (!inside)
-                row.left = x;
-            inside = true;
-            int const ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+        int const w = half_width[size_t(y)];
+        if (w < 0)
+            continue;   // below the disc (an even side's last row)
+        row.left = r - w;
+        int const ay = dy < 0 ? -dy : dy;
+        Run* run = nullptr;
+        for (int dx = -w; dx <= w; ++dx, ++at) {
+            int const ax = dx < 0 ? -dx : dx;
             Folded const f = folded[ax > ay ? size_t(ax) * size_t(r + 1) + size_t(ay) : size_t(ay) * size_t(r + 1) + size_t(ax)];
-            add(row, f.degrees == kUndecided ? HueOf(dx, dy) : UnfoldHue(dx, dy, f.degrees), f.saturation);
+            int32_t const hue = f.degrees == kUndecided ? HueOf(dx, dy) : UnfoldHue(dx, dy, f.degrees);
+            uint32_t const h = hue == 360 ? 0 : uint32_t(hue);
+            uint32_t const sextant = h / 60;
+            if (!run || run->sextant != sextant) {
+                run = &m_runs.emplace_back(Run{0, sextant});
+                ++row.runs;
+            }
+            ++run->length;
+            m_saturation[at] = f.saturation;
+            m_fraction[at] = uint8_t(h - sextant * 60);
         }
     }
     m_runs.shrink_to_fit();
-    m_saturation.shrink_to_fit();
-    m_fraction.shrink_to_fit();
 }
 
 namespace {

@@ -16,6 +16,8 @@ the program and reads it:
     bar      the bar set through its value interface moves the read-outs as a key does
     info     the information box ("/ih"): its text and its button, which closes it
     late     the program started before the accessibility bus becomes readable once it appears
+    read     (for scripts/measure, with the bus already there and PROGRAM "-") waits for the
+             program and reads its whole tree once, as a screen reader's first look does
 """
 
 import os
@@ -379,8 +381,25 @@ def case_late():
         fail("the program ended")
 
 
+def case_read():
+    app = find_app(TITLE, 30)
+    count = 0
+
+    def walk(o):
+        nonlocal count
+        count += 1
+        describe(o)
+        if o.getRoleName() != "application":
+            extents(o)
+        for c in children(o):
+            walk(c)
+
+    walk(app)
+    print(f"read {count} objects")
+
+
 def main():
-    cases = {"tree": case_tree, "focus": case_focus, "pick": case_pick, "bar": case_bar, "info": case_info,
+    cases = {"read": case_read, "tree": case_tree, "focus": case_focus, "pick": case_pick, "bar": case_bar, "info": case_info,
              "late": case_late}
     try:
         cases[CASE]()

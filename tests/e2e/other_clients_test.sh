@@ -15,6 +15,7 @@
 #   depth16, depth15, depth30
 #               on a screen of that depth the disc and a pick show as the 24-bit screen's pixels
 #               reduced to the depth's bits, read back through xwd
+#   depth16-no-shm  the same at depth 16 on a server without shared memory, through image requests
 #   depth8      a PseudoColor screen is refused in one line and a non-zero code
 # PROBE is the window system's test program, used to send the close request; OTHER is the
 # test's other client (x11_other_client).
@@ -164,8 +165,8 @@ settled_client() {   # FILE
 }
 
 # The disc, then a pick on it, as the program shows them on a screen.
-shots_at() {   # DEPTH PREFIX
-    start_program "1024x768x$1"
+shots_at() {   # DEPTH PREFIX [XVFB-ARGS...]
+    start_program "1024x768x$1" "${@:3}"
     wait_until_viewable "$wid"
     settled_client "$E2E_TMP/$2-disc.ppm"
     click_client $rim
@@ -174,9 +175,9 @@ shots_at() {   # DEPTH PREFIX
     stop_xvfb
 }
 
-check_depth() {   # DEPTH RBITS GBITS BBITS
-    shots_at 24 ref
-    shots_at "$1" deep
+check_depth() {   # DEPTH RBITS GBITS BBITS [XVFB-ARGS...]
+    shots_at 24 ref "${@:5}"
+    shots_at "$1" deep "${@:5}"
     local what
     for what in disc pick; do
         "$other" compare "$E2E_TMP/ref-$what.ppm" "$E2E_TMP/deep-$what.ppm" "$2" "$3" "$4" >"$E2E_TMP/verdict" ||
@@ -203,6 +204,7 @@ case $case_name in
     error-flood) check_error_flood ;;
     dense) check_dense ;;
     depth16) check_depth 16 5 6 5 ;;
+    depth16-no-shm) check_depth 16 5 6 5 -extension MIT-SHM ;;
     depth15) check_depth 15 5 5 5 ;;
     depth30) check_depth 30 10 10 10 ;;
     depth8) check_depth8 ;;

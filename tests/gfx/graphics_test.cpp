@@ -12,8 +12,8 @@ namespace {
 
 using test::EveryPixel;
 using test::Hex;
+using test::kWhite;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr ARGB kBrush = 0xFF102030;                  // red 0x10, green 0x20, blue 0x30
 constexpr COLORREF kBrushRef = RGB(0x10, 0x20, 0x30);
 

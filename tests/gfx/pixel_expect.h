@@ -12,6 +12,16 @@
 
 namespace gfx::test {
 
+// The colours the tests paint and expect, named once for every layer's tests.
+inline constexpr COLORREF kWhite = RGB(255, 255, 255);
+inline constexpr COLORREF kBlack = RGB(0, 0, 0);
+inline constexpr COLORREF kRed = RGB(255, 0, 0);
+inline constexpr COLORREF kGreen = RGB(0, 128, 0);
+inline constexpr COLORREF kBlue = RGB(0, 0, 255);
+inline constexpr COLORREF kYellow = RGB(255, 255, 0);
+inline constexpr COLORREF kSilver = RGB(0xC0, 0xC0, 0xC0);
+inline constexpr COLORREF kGrey = RGB(0x80, 0x80, 0x80);
+
 inline std::string Hex(COLORREF c)
 {
     char text[16];

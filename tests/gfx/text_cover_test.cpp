@@ -148,48 +148,59 @@ Bitmap Paper(int width, int height)
     return b;
 }
 
-// The read-out's text, painted as the window system paints a damaged part: through a Dc whose
-// clip is that part. Each set of rectangles covers the whole box and is painted three times: a
-// part's coverage is kept when it comes back, and the third paint is from what was kept.
-TEST(TextCover, AReadOutPaintedThroughAnyDamageShowsTheSamePixels)
+// A text painted as the window system paints a damaged part: through a Dc whose clip is that
+// part. Each set of rectangles covers the whole box and is painted three times: a part's
+// coverage is kept when it comes back, and the third paint is from what was kept. Besides the
+// hexadecimal read-out, a small face whose neighbouring glyphs' faint edges meet in a pixel.
+TEST(TextCover, ATextPaintedThroughAnyDamageShowsTheSamePixels)
 {
-    auto const font = Font::get({"Courier New", 8, FontBold, RUSSIAN_CHARSET});
-    std::string const text = "6AFF56";
-    int const width = font->text_extent(text).width + 8, height = font->height() + 6;
-    Point const at{4, 3};
-    Bitmap want = Paper(width, height);
-    {
-        Dc whole(want, {0, 0}, want.bounds());
-        font->draw_text(whole, at.x, at.y, text, RGB(0, 0, 0));
-    }
-
-    std::vector<std::vector<Rect>> damages;
-    damages.push_back({{0, 0, width / 2, height}, {width / 2, 0, width, height}});
-    damages.push_back({{0, 0, width, height / 2}, {0, height / 2, width, height}});
-    std::vector<Rect> columns, rows, grid;
-    for (int x = 0; x < width; ++x)
-        columns.push_back({x, 0, x + 1, height});
-    for (int y = 0; y < height; ++y)
-        rows.push_back({0, y, width, y + 1});
-    for (int y = 0; y < height; y += 5)
-        for (int x = 0; x < width; x += 7)
-            grid.push_back(Rect{x, y, x + 7, y + 5}.intersect({0, 0, width, height}));
-    damages.push_back(columns);
-    damages.push_back(rows);
-    damages.push_back(grid);
-
-    for (size_t d = 0; d < damages.size(); ++d)
-        for (int round = 0; round < 3; ++round) {
-            Bitmap got = Paper(width, height);
-            for (Rect const part : damages[d]) {
-                Dc dc(got, {0, 0}, part);
-                font->draw_text(dc, at.x, at.y, text, RGB(0, 0, 0));
-            }
-            std::string const name = "read_out_damage_" + std::to_string(d) + "_" + std::to_string(round);
-            EXPECT_TRUE(test::EveryPixel(got, name, [&](int x, int y, COLORREF c) {
-                return c == want.pixel(x, y) ? std::string() : test::Hex(want.pixel(x, y));
-            }));
+    struct Painted {
+        FontSpec font;
+        char const* text;
+    };
+    Painted const cases[] = {
+        {{"Courier New", 8, FontBold, RUSSIAN_CHARSET}, "6AFF56"},
+        {{"Liberation Sans", 6, 0, DEFAULT_CHARSET}, "kheb"},
+    };
+    for (Painted const& c : cases) {
+        auto const font = Font::get(c.font);
+        int const width = font->text_extent(c.text).width + 8, height = font->height() + 6;
+        Point const at{4, 3};
+        Bitmap want = Paper(width, height);
+        {
+            Dc whole(want, {0, 0}, want.bounds());
+            font->draw_text(whole, at.x, at.y, c.text, RGB(0, 0, 0));
         }
+
+        std::vector<std::vector<Rect>> damages;
+        damages.push_back({{0, 0, width / 2, height}, {width / 2, 0, width, height}});
+        damages.push_back({{0, 0, width, height / 2}, {0, height / 2, width, height}});
+        std::vector<Rect> columns, rows, grid;
+        for (int x = 0; x < width; ++x)
+            columns.push_back({x, 0, x + 1, height});
+        for (int y = 0; y < height; ++y)
+            rows.push_back({0, y, width, y + 1});
+        for (int y = 0; y < height; y += 5)
+            for (int x = 0; x < width; x += 7)
+                grid.push_back(Rect{x, y, x + 7, y + 5}.intersect({0, 0, width, height}));
+        damages.push_back(columns);
+        damages.push_back(rows);
+        damages.push_back(grid);
+
+        for (size_t d = 0; d < damages.size(); ++d)
+            for (int round = 0; round < 3; ++round) {
+                Bitmap got = Paper(width, height);
+                for (Rect const part : damages[d]) {
+                    Dc dc(got, {0, 0}, part);
+                    font->draw_text(dc, at.x, at.y, c.text, RGB(0, 0, 0));
+                }
+                std::string const name = std::string("damage_") + c.text + "_" + std::to_string(d) + "_" +
+                                         std::to_string(round);
+                EXPECT_TRUE(test::EveryPixel(got, name, [&](int x, int y, COLORREF colour) {
+                    return colour == want.pixel(x, y) ? std::string() : test::Hex(want.pixel(x, y));
+                }));
+            }
+    }
 }
 
 }

@@ -26,7 +26,7 @@ using base::Rect;
 
 inline constexpr uint32_t kFixedFrame = ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX | ui::WS_CLIPCHILDREN |
                                         ui::WS_CLIPSIBLINGS;
-inline constexpr COLORREF kWhite = RGB(255, 255, 255);
+using gfx::test::kWhite;
 
 struct Msg {
     ui::Window* window;

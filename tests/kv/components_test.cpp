@@ -15,6 +15,7 @@
 #include "platform/ui/controls/trackbar.h"
 #include "tests/gfx/pixel_expect.h"
 #include "tests/headless/fixture.h"
+#include "tests/kv/spy.h"
 
 #include <gtest/gtest.h>
 
@@ -29,42 +30,12 @@ namespace kv {
 namespace {
 
 using gfx::test::Hex;
+using gfx::test::kWhite;
 using namespace ui;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 kv::TFontRec const kSansSerif8{"MS Sans Serif", 8, 0, 0, gfx::DEFAULT_CHARSET};
 
-// Listens to events and answers a data pin; keeps what reached it, in order.
-struct Listener : TKVComponent {
-    struct Heard {
-        std::string pin;
-        TData data;
-    };
-    std::vector<Heard> heard;
-    TData answer;
-    std::function<void()> on_heard;
-
-    void Note(std::string pin, TData const& d)
-    {
-        heard.push_back({std::move(pin), d});
-        if (on_heard)
-            on_heard();
-    }
-    void Start(TData& d, uint16_t) { Note("start", d); }
-    void Position(TData& d, uint16_t) { Note("position", d); }
-    void End(TData& d, uint16_t) { Note("end", d); }
-    void Change(TData& d, uint16_t) { Note("change", d); }
-    void Close(TData& d, uint16_t) { Note("close", d); }
-    void Answer(TData& d, uint16_t) { d = answer; }
-
-    std::vector<std::string> pins() const
-    {
-        std::vector<std::string> out;
-        for (Heard const& h : heard)
-            out.push_back(h.pin);
-        return out;
-    }
-};
+using Listener = test::Spy;
 
 // The main window in its program settings, hidden until Start, on a 1024 x 768 headless screen.
 class ComponentsTest : public headless::Fixture {
@@ -176,7 +147,7 @@ TEST_F(ComponentsTest, StartShowsTheApplicationWindowMakesTheDispatchersLiveAndF
     form->Init();
     bool shown_at_start = true;
     bool app_window_at_start = false;
-    probe.on_heard = [&] {
+    probe.on_heard = [&](Listener::Heard const&) {
         shown_at_start = form->Control->visible();
         app_window_at_start = app->application_window().visible();
     };

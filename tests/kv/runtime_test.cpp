@@ -1,6 +1,7 @@
 #include "platform/kv/data.h"
 #include "platform/kv/hub.h"
 #include "platform/kv/runtime.h"
+#include "tests/kv/spy.h"
 
 #include <gtest/gtest.h>
 
@@ -127,38 +128,20 @@ TEST(TData, RealTextReadsBackAsTheSameNumber)
         EXPECT_EQ(std::strtod(ToText(RealData(v)).c_str(), nullptr), v) << ToText(RealData(v));
 }
 
-// A component that notes every call it gets, for checking who was reached, in which order, with what.
-struct Probe : TKVComponent {
-    struct Call { std::string who; TData data; uint16_t index; };
-    std::vector<Call>* log;
-    std::string name;
-
-    Probe(std::vector<Call>* l, std::string n) : log(l), name(std::move(n)) {}
-
-    void doNote(TData& data, uint16_t index) { log->push_back({name, data, index}); }
-    // Ruins its own copy after noting it; no later receiver may see the damage.
-    void doSpoil(TData& data, uint16_t index)
-    {
-        doNote(data, index);
-        data.integer = -1;
-        data.string = std::make_shared<std::string const>("spoilt");
-        data.type = DataType::Null;
-    }
-    void Answer(TData& data, uint16_t index) { data = IntegerData(1000 + index); }
-};
+using Probe = test::Spy;
 
 class Runtime : public ::testing::Test {
 protected:
     RuntimeScope scope;
 
-    std::vector<Probe::Call> log;
-    Probe a{&log, "a"}, b{&log, "b"}, c{&log, "c"};
+    std::vector<Probe::Heard> log;
+    Probe a{log, "a"}, b{log, "b"}, c{log, "c"};
 };
 
 TEST_F(Runtime, DispatchersAreInertBeforeStartAndAfterStop)
 {
     TEventLink const event = Link(&a, &Probe::doNote, 3);
-    TEventLink const pin = Link(&a, &Probe::Answer, 4);
+    TEventLink const pin = Link(&a, &Probe::AnswerIndex, 4);
 
     EXPECT_FALSE(Dispatch::live());
     Fire(event, IntegerData(1));
@@ -218,7 +201,7 @@ TEST_F(Runtime, HubFiresEveryOutputInOrderEachWithItsOwnCopy)
 
     ASSERT_EQ(log.size(), 3u);
     for (size_t k = 0; k < 3; ++k) {
-        EXPECT_EQ(log[k].who, std::string(1, char('a' + k)));
+        EXPECT_EQ(log[k].pin, std::string(1, char('a' + k)));
         EXPECT_EQ(log[k].index, 7 + k);
         EXPECT_EQ(log[k].data.type, DataType::String);
         EXPECT_EQ(log[k].data.integer, 12);
@@ -244,7 +227,7 @@ TEST_F(Runtime, FiringRunsEverythingItSetsOffBeforeReturning)
 
     std::vector<std::string> order;
     for (auto const& call : log)
-        order.push_back(call.who);
+        order.push_back(call.pin);
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "returned"}));
     EXPECT_EQ(log[2].data.integer, 0xFF);
 }

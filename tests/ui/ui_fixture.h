@@ -1,6 +1,6 @@
 #pragma once
-// The window system's tests on the headless fixture: colours, and windows that fill themselves
-// with a colour and log what reaches them.
+// The window system's tests on the headless fixture: windows that fill themselves with a colour
+// and log what reaches them.
 
 #include "tests/headless/fixture.h"
 
@@ -12,10 +12,10 @@ using headless::kFixedFrame;
 using headless::kWhite;
 using headless::Msg;
 using headless::Probe;
-inline constexpr COLORREF kRed = RGB(255, 0, 0);
-inline constexpr COLORREF kGreen = RGB(0, 128, 0);
-inline constexpr COLORREF kBlue = RGB(0, 0, 255);
-inline constexpr COLORREF kYellow = RGB(255, 255, 0);
+using gfx::test::kBlue;
+using gfx::test::kGreen;
+using gfx::test::kRed;
+using gfx::test::kYellow;
 
 class UiTest : public headless::Fixture {
 protected:
