@@ -68,8 +68,7 @@ void Accessibility::take_hint()
     m_hint_asked = false;
     Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection.get(), m_hint_cookie, nullptr));
     m_hinted = reply && reply->type != XCB_ATOM_NONE;
-    if (m_hinted && m_tree)
-        open_module();
+    m_wanted = m_hinted && m_tree;
 }
 
 void Accessibility::set_tree(AccessibleTree* tree)
@@ -78,8 +77,8 @@ void Accessibility::set_tree(AccessibleTree* tree)
     m_tree = tree;
     if (m_module)
         m_module->set_tree(tree);
-    else if (m_hinted && tree)
-        open_module();
+    else
+        m_wanted = m_hinted && tree;
 }
 
 bool Accessibility::handle(xcb_generic_event_t const& event)
@@ -92,10 +91,19 @@ bool Accessibility::handle(xcb_generic_event_t const& event)
     if (p.atom == m_connection.atoms().AT_SPI_BUS && p.state == XCB_PROPERTY_NEW_VALUE) {
         m_hinted = true;
         m_tried = false;   // a new bus: ask again
-        if (m_tree && !m_module)
-            open_module();
+        m_wanted = m_tree && !m_module;
     }
     return p.atom == m_connection.atoms().AT_SPI_BUS;
+}
+
+SideWaits* Accessibility::side_waits()
+{
+    if (m_wanted) {
+        m_wanted = false;
+        m_connection.flush();   // what the program showed goes to the screen first
+        open_module();
+    }
+    return m_module.get();
 }
 
 void Accessibility::open_module()
@@ -129,8 +137,7 @@ namespace display::x11 {
 
 void X11Display::set_accessible_tree(AccessibleTree* tree)
 {
-    m_accessibility->set_tree(tree);
-    m_connection->wait_also(m_accessibility->side_waits());
+    m_accessibility->set_tree(tree);   // the module opens at the next wait
 }
 
 void X11Display::serve_accessibility()

@@ -3,7 +3,9 @@
 // accessibility bus's launcher sets, is the hint that an assistive technology may listen; with
 // it, and a tree to serve, the display opens the accessibility module (atk/), which asks the
 // session bus whether one does and serves the tree through ATK's bridge. Without the hint
-// nothing is loaded; when the property appears later, the module is opened then.
+// nothing is loaded; when the property appears later, the module is opened then. The module is
+// opened when the program first waits, with its window already on the screen: its loading and
+// its questions to the buses come after the start-up, not in it.
 
 #include "platform/display/accessible.h"
 #include "platform/display/display.h"
@@ -51,8 +53,9 @@ public:
     void set_tree(AccessibleTree* tree);
     // A change of the hint on the root window; answers whether the event was the hint's.
     bool handle(xcb_generic_event_t const& event);
-    // The module's waits, once it is open.
-    SideWaits* side_waits() const { return m_module.get(); }
+    // Opens the module if it is wanted and not yet tried; answers the module's waits, once it
+    // is open.
+    SideWaits* side_waits();
 
 private:
     void open_module();
@@ -61,7 +64,8 @@ private:
     xcb_get_property_cookie_t m_hint_cookie{};
     bool m_hint_asked = false;
     bool m_hinted = false;
-    bool m_tried = false;                      // the module is opened once at most
+    bool m_wanted = false;                     // the hint and a tree: open the module at the next wait
+    bool m_tried = false;                      // opened once for each appearance of the hint
     AccessibleTree* m_tree = nullptr;
     std::unique_ptr<AccessibilityModule> m_module;
 };

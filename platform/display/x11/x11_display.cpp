@@ -595,10 +595,8 @@ void X11Display::translate(EventPtr event)
     uint8_t const type = e.response_type & 0x7f;
     if (m_selections && m_selections->handle(e))
         return;
-    if (m_accessibility && m_accessibility->handle(e)) {
-        m_connection->wait_also(m_accessibility->side_waits());
+    if (m_accessibility && m_accessibility->handle(e))
         return;
-    }
     switch (type) {
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
@@ -680,6 +678,7 @@ std::optional<Event> X11Display::wait_event(std::optional<uint32_t> timeout_ms)
 {
     uint32_t const start = SteadyMs();
     while (m_out.empty()) {
+        m_connection->wait_also(m_accessibility->side_waits());   // opened at the first wait it is wanted for
         std::optional<uint32_t> left;
         if (timeout_ms) {
             uint32_t const spent = SteadyMs() - start;
