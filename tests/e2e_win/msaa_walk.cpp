@@ -1,9 +1,9 @@
 // Reads a running program the way a screen reader does on Windows: through oleacc, from another
 // process. For the end-to-end tests, run in the program's Wine prefix.
 //
-//     msaa_walk tree TITLE            the client object of the window titled TITLE and everything
-//                                     below it, one object a line: role, name, value, states,
-//                                     bounds in the client's pixels
+//     msaa_walk tree TITLE            the frame of the window titled TITLE, then its client object
+//                                     and everything below it, one object a line: role, name,
+//                                     value, states, bounds in the client's pixels
 //     msaa_walk watch TITLE SECONDS   prints "ready", then every focus, value, name and
 //                                     description event of that window with the object it names,
 //                                     until the window is gone or SECONDS have passed
@@ -11,6 +11,7 @@
 //                                     reader finds what the pointer is on
 //     msaa_walk set TITLE NAME VALUE  sets the value of the first object named NAME (or of that
 //                                     role), as a screen reader moves a slider
+//     msaa_walk focus TITLE NAME      gives that object the focus, as a screen reader moves it
 //
 // Roles and states print by their names here, not by GetRoleText, which answers in the
 // session's language.
@@ -205,6 +206,16 @@ int PrintTree()
         std::fprintf(stderr, "no accessible object for the window's client\n");
         return 1;
     }
+    // The client's parent: the frame, the system's own object for the window.
+    IDispatch* parent = nullptr;
+    IAccessible* frame = nullptr;
+    if (root->get_accParent(&parent) == S_OK && parent &&
+        SUCCEEDED(parent->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&frame)))) {
+        std::printf("frame: %s\n", Describe(frame, Self()).c_str());
+        frame->Release();
+    }
+    if (parent)
+        parent->Release();
     Walk(root, 0, [](IAccessible* object, VARIANT const& child, int depth, long count) {
         std::string line(size_t(depth) * 2, ' ');
         line += Describe(object, child);
@@ -232,7 +243,9 @@ int PrintAt(int x, int y)
     return 0;
 }
 
-int SetValue(char const* name, char const* value)
+// Does act to the first object named name (or of that role) and answers what it answered.
+template<class Act>
+int ActOn(char const* name, char const* what, Act const& act)
 {
     IAccessible* const root = ClientObject();
     if (!root) {
@@ -253,16 +266,34 @@ int SetValue(char const* name, char const* value)
         if (found || !named)
             return;
         found = true;
-        BSTR const v = SysAllocString(Wide(value).c_str());
-        result = object->put_accValue(child, v);
-        SysFreeString(v);
+        result = act(object, child);
     });
     root->Release();
-    if (!found || FAILED(result)) {
-        std::fprintf(stderr, found ? "the value of \"%s\" was refused\n" : "no object named \"%s\"\n", name);
+    if (!found || result != S_OK) {
+        if (found)
+            std::fprintf(stderr, "%s of \"%s\" was refused (0x%lx)\n", what, name, static_cast<unsigned long>(result));
+        else
+            std::fprintf(stderr, "no object named \"%s\"\n", name);
         return 1;
     }
     return 0;
+}
+
+int SetValue(char const* name, char const* value)
+{
+    return ActOn(name, "the value", [value](IAccessible* object, VARIANT const& child) {
+        BSTR const v = SysAllocString(Wide(value).c_str());
+        HRESULT const result = object->put_accValue(child, v);
+        SysFreeString(v);
+        return result;
+    });
+}
+
+int TakeFocus(char const* name)
+{
+    return ActOn(name, "the focus", [](IAccessible* object, VARIANT const& child) {
+        return object->accSelect(SELFLAG_TAKEFOCUS, child);
+    });
 }
 
 char const* EventName(DWORD event)
@@ -357,9 +388,11 @@ int main(int argc, char** argv)
 {
     std::string const mode = argc > 2 ? argv[1] : "";
     bool const known = (mode == "tree" && argc == 3) || (mode == "watch" && argc == 4) ||
-                       (mode == "at" && argc == 5) || (mode == "set" && argc == 5);
+                       (mode == "at" && argc == 5) || (mode == "set" && argc == 5) ||
+                       (mode == "focus" && argc == 4);
     if (!known) {
-        std::fprintf(stderr, "usage: msaa_walk tree TITLE | watch TITLE SECONDS | at TITLE X Y | set TITLE NAME VALUE\n");
+        std::fprintf(stderr, "usage: msaa_walk tree TITLE | watch TITLE SECONDS | at TITLE X Y | set TITLE NAME VALUE | "
+                             "focus TITLE NAME\n");
         return 2;
     }
     g_window = FindWindowW(nullptr, Wide(argv[2]).c_str());
@@ -376,8 +409,10 @@ int main(int argc, char** argv)
         status = Watch(std::atoi(argv[3]));
     else if (mode == "at")
         status = PrintAt(std::atoi(argv[3]), std::atoi(argv[4]));
-    else
+    else if (mode == "set")
         status = SetValue(argv[3], argv[4]);
+    else
+        status = TakeFocus(argv[3]);
     std::fflush(stdout);
     CoUninitialize();
     return status;

@@ -18,8 +18,9 @@
 #               process as a screen reader does: the client's
 #               tree (roles, names, values, states, bounds in the client), the objects under
 #               points of the disc, a read-out and the bar, the focus events of
-#               Tab and Shift+Tab, the read-outs' value events after a pick, and the bar set
-#               through its value moving the read-outs and the disc
+#               Tab and Shift+Tab and of the focus the reader moves, the read-outs' value events after a pick, and the bar set
+#               through its value moving the read-outs and the disc (a value that is no number
+#               refused)
 # WINE_RUN runs a Windows program in the prefix CHROMORING_WINEPREFIX names; each test has its
 # own Wine server on its own X server, stopped at its end. DISC_CHECK (a Windows program too)
 # judges the disc's pixels against the wheel as it must look; BOX_TEXT reads a message box's texts;
@@ -144,8 +145,11 @@ loaded_by_program() {   # DLL
 check_msaa() {
     WINEDEBUG=-all,err+module,trace+loaddll start_window
     loaded_by_program oleacc.dll && fail "oleacc was loaded before any reader asked for an object"
+    # The client's parent is the window's frame, the system's own object (whose role and name
+    # Wine's oleacc leaves unanswered).
     echo "The tree before any pick:"
     expect_tree "the first tree" \
+        '^frame: ' \
         '^client "Chromoring v1\.0 test" states=[a-z,-]+ at 0,0 354x190 children=10$' \
         '^  graphic "Colour disc" .*at 15,15 150x150$' \
         '^  graphic "Colour swatch" description="red 212, green 208, blue 200, hexadecimal C8D0D4" .*at 270,140 70x24$' \
@@ -187,6 +191,14 @@ check_msaa() {
         expect_in_order "$events" "the focus events of Tab, Tab, Shift+Tab" "${heard[@]}"
     done
 
+    # The focus moved by the reader, as by a click; a label takes none.
+    msaa focus B- || fail "the reader could not move the focus to the blue read-out"
+    heard+=('^focus text "B-" value="0" states=focused')
+    expect_in_order "$events" "the focus moved by the reader" "${heard[@]}"
+    msaa focus statictext 2>/dev/null && fail "a label took the focus from the reader"
+
+    # A value that is no number is refused, and changes nothing that the next lines would see.
+    msaa set slider two-hundred 2>/dev/null && fail "the bar took \"two-hundred\" for a value"
     # The bar set as a screen reader sets it: as one step of a key moves it, to 200, so the
     # Circle picks again at the rim.
     msaa set slider 200 || fail "the reader could not set the bar"
