@@ -1,9 +1,11 @@
 // Reads a running program the way a screen reader does on Windows: through oleacc, from another
 // process. For the end-to-end tests, run in the program's Wine prefix.
 //
-//     msaa_walk tree TITLE            the frame of the window titled TITLE, then its client object
-//                                     and everything below it, one object a line: role, name,
-//                                     value, states, bounds in the client's pixels
+//     msaa_walk tree TITLE            the window titled TITLE as AccessibleObjectFromWindow answers
+//                                     it: its frame (the system's own object), the client's parent,
+//                                     then the client object and everything below it, one object a
+//                                     line: role, name, value, description, states, bounds in the
+//                                     client's pixels
 //     msaa_walk watch TITLE SECONDS   prints "ready", then every focus, value, name and
 //                                     description event of that window with the object it names,
 //                                     until the window is gone or SECONDS have passed
@@ -12,6 +14,10 @@
 //     msaa_walk set TITLE NAME VALUE  sets the value of the first object named NAME (or of that
 //                                     role), as a screen reader moves a slider
 //     msaa_walk focus TITLE NAME      gives that object the focus, as a screen reader moves it
+//     msaa_walk density TITLE DPI     what the system sends the window when it reaches a monitor
+//                                     of DPI dots per inch (WM_GETDPISCALEDSIZE, then
+//                                     WM_DPICHANGED), its top-left corner kept; prints the client's
+//                                     new size
 //
 // Roles and states print by their names here, not by GetRoleText, which answers in the
 // session's language.
@@ -128,19 +134,28 @@ VARIANT Self()
     return v;
 }
 
-// One object, as a line: role "name" value="..." description="..." states=... at x,y wxh.
+std::string Hex(HRESULT result)
+{
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08lx", static_cast<unsigned long>(result));
+    return hex;
+}
+
+// One object, as a line: role "name" value="..." description="..." states=... at x,y wxh. An
+// object that answers no role says with what it refused.
 std::string Describe(IAccessible* object, VARIANT const& child)
 {
     VARIANT role, state;
     VariantInit(&role);
     VariantInit(&state);
-    object->get_accRole(child, &role);
+    HRESULT const has_role = object->get_accRole(child, &role);
     object->get_accState(child, &state);
     BSTR name = nullptr, value = nullptr, description = nullptr;
     object->get_accName(child, &name);
     HRESULT const has_value = object->get_accValue(child, &value);
     HRESULT const has_description = object->get_accDescription(child, &description);
-    std::string line = RoleName(role) + " \"" + Take(name) + "\"";
+    std::string line = SUCCEEDED(has_role) ? RoleName(role) : "(no role: " + Hex(has_role) + ")";
+    line += " \"" + Take(name) + "\"";
     if (has_value == S_OK && value)
         line += " value=\"" + Take(value) + "\"";
     else
@@ -199,23 +214,45 @@ IAccessible* ClientObject()
     return root;
 }
 
+// The frame as a screen reader first meets it, by the window's handle alone.
+void PrintFrame()
+{
+    IAccessible* frame = nullptr;
+    HRESULT const found = AccessibleObjectFromWindow(g_window, DWORD(OBJID_WINDOW), IID_IAccessible,
+                                                     reinterpret_cast<void**>(&frame));
+    if (FAILED(found) || !frame) {
+        std::printf("frame: none (0x%08lx)\n", static_cast<unsigned long>(found));
+        return;
+    }
+    long count = 0;
+    HRESULT const counted = frame->get_accChildCount(&count);
+    std::string line = "frame: " + Describe(frame, Self());
+    line += SUCCEEDED(counted) ? " children=" + std::to_string(count) : " (no child count: " + Hex(counted) + ")";
+    std::printf("%s\n", line.c_str());
+    frame->Release();
+}
+
 int PrintTree()
 {
+    PrintFrame();
     IAccessible* const root = ClientObject();
     if (!root) {
         std::fprintf(stderr, "no accessible object for the window's client\n");
         return 1;
     }
-    // The client's parent: the frame, the system's own object for the window.
+    // The client's parent: the frame again, as the program hands it out.
     IDispatch* parent = nullptr;
     IAccessible* frame = nullptr;
     if (root->get_accParent(&parent) == S_OK && parent &&
         SUCCEEDED(parent->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&frame)))) {
-        std::printf("frame: %s\n", Describe(frame, Self()).c_str());
+        std::printf("the client's parent: %s\n", Describe(frame, Self()).c_str());
         frame->Release();
+    } else {
+        std::printf("the client's parent: none\n");
     }
     if (parent)
         parent->Release();
+    std::printf("the client's corner on the screen: %ld,%ld\n", g_client_origin.x, g_client_origin.y);
     Walk(root, 0, [](IAccessible* object, VARIANT const& child, int depth, long count) {
         std::string line(size_t(depth) * 2, ' ');
         line += Describe(object, child);
@@ -294,6 +331,48 @@ int TakeFocus(char const* name)
     return ActOn(name, "the focus", [](IAccessible* object, VARIANT const& child) {
         return object->accSelect(SELFLAG_TAKEFOCUS, child);
     });
+}
+
+// A message whose parameter points at a structure, sent to the window of another process: the
+// structure is put in that process's memory, where the system puts it when it sends such a
+// message itself, and read back from there after.
+template<class Data>
+LRESULT SendPointing(UINT message, WPARAM wparam, Data& data)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(g_window, &process);
+    HANDLE const target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (!target)
+        return 0;
+    LRESULT result = 0;
+    void* const there = VirtualAllocEx(target, nullptr, sizeof data, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (there && WriteProcessMemory(target, there, &data, sizeof data, nullptr)) {
+        result = SendMessageW(g_window, message, wparam, reinterpret_cast<LPARAM>(there));
+        ReadProcessMemory(target, there, &data, sizeof data, nullptr);
+    }
+    if (there)
+        VirtualFreeEx(target, there, 0, MEM_RELEASE);
+    CloseHandle(target);
+    return result;
+}
+
+// As the system moves the window onto a monitor of another density: it asks the size there, then
+// says where the window is to stand.
+int MoveToDensity(int dpi)
+{
+    SIZE wanted{};
+    if (!SendPointing(WM_GETDPISCALEDSIZE, WPARAM(dpi), wanted)) {
+        std::fprintf(stderr, "the window gave no size for %d dots per inch\n", dpi);
+        return 1;
+    }
+    RECT outer{};
+    GetWindowRect(g_window, &outer);
+    RECT suggested{outer.left, outer.top, outer.left + wanted.cx, outer.top + wanted.cy};
+    SendPointing(WM_DPICHANGED, MAKEWPARAM(dpi, dpi), suggested);
+    RECT client{};
+    GetClientRect(g_window, &client);
+    std::printf("client %ldx%ld\n", client.right - client.left, client.bottom - client.top);
+    return 0;
 }
 
 char const* EventName(DWORD event)
@@ -389,10 +468,10 @@ int main(int argc, char** argv)
     std::string const mode = argc > 2 ? argv[1] : "";
     bool const known = (mode == "tree" && argc == 3) || (mode == "watch" && argc == 4) ||
                        (mode == "at" && argc == 5) || (mode == "set" && argc == 5) ||
-                       (mode == "focus" && argc == 4);
+                       (mode == "focus" && argc == 4) || (mode == "density" && argc == 4);
     if (!known) {
         std::fprintf(stderr, "usage: msaa_walk tree TITLE | watch TITLE SECONDS | at TITLE X Y | set TITLE NAME VALUE | "
-                             "focus TITLE NAME\n");
+                             "focus TITLE NAME | density TITLE DPI\n");
         return 2;
     }
     g_window = FindWindowW(nullptr, Wide(argv[2]).c_str());
@@ -411,8 +490,10 @@ int main(int argc, char** argv)
         status = PrintAt(std::atoi(argv[3]), std::atoi(argv[4]));
     else if (mode == "set")
         status = SetValue(argv[3], argv[4]);
-    else
+    else if (mode == "focus")
         status = TakeFocus(argv[3]);
+    else
+        status = MoveToDensity(std::atoi(argv[3]));
     std::fflush(stdout);
     CoUninitialize();
     return status;

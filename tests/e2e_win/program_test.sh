@@ -20,7 +20,8 @@
 #               points of the disc, a read-out and the bar, the focus events of
 #               Tab and Shift+Tab and of the focus the reader moves, the read-outs' value events after a pick, and the bar set
 #               through its value moving the read-outs and the disc (a value that is no number
-#               refused)
+#               refused) with the same events as a key on the bar; the window moved to a monitor
+#               of twice the density (WM_DPICHANGED) and back, every object's bounds following
 # WINE_RUN runs a Windows program in the prefix CHROMORING_WINEPREFIX names; each test has its
 # own Wine server on its own X server, stopped at its end. DISC_CHECK (a Windows program too)
 # judges the disc's pixels against the wheel as it must look; BOX_TEXT reads a message box's texts;
@@ -142,6 +143,17 @@ loaded_by_program() {   # DLL
     grep -q -E "^$pid:trace:loaddll:.*Loaded L\".*\\\\$1\"" "$E2E_TMP/err"
 }
 
+# What the reader hears when the bar reaches VALUE with the Circle at the rim's red, HEX: the
+# bar's value, the disc drawn again, the read-outs that change and the Swatch. One extended
+# regex a word (no spaces in them), in the order they come.
+bar_moved() {   # VALUE HEX
+    printf '%s\n' "^value[[:space:]]slider[[:space:]].*value=\"$1\"" \
+        "^description[[:space:]]graphic[[:space:]]\"Colour[[:space:]]disc\".*$2\"" \
+        "^value[[:space:]]text[[:space:]]\"R-\"[[:space:]]value=\"$1\"" \
+        "^value[[:space:]]text[[:space:]].*value=\"$2\"" \
+        "^description[[:space:]]graphic[[:space:]]\"Colour[[:space:]]swatch\".*$2\""
+}
+
 check_msaa() {
     WINEDEBUG=-all,err+module,trace+loaddll start_window
     loaded_by_program oleacc.dll && fail "oleacc was loaded before any reader asked for an object"
@@ -171,11 +183,14 @@ check_msaa() {
         [[ $found =~ ${found_there[$i]} ]] || fail "at (${points[$i]}) the reader found \"$found\""
     done
 
+    # The reader appends what it hears; the test's own lines between say what came next.
     local events=$E2E_TMP/events
-    "$wine_run" "$msaa_walk" watch "$title" 120 >"$events" 2>&1 &
+    : >"$events"
+    "$wine_run" "$msaa_walk" watch "$title" 120 >>"$events" 2>&1 &
     e2e_track_pid $!
     wait_for_line "$events" '^ready' 30 || fail "the reader does not listen: $(cat "$events")"
 
+    echo "# a pick at the disc's right rim" >>"$events"
     click_client $((disc_x + 148)) $((disc_y + 74))
     expect_in_order "$events" "the pick's events" \
         '^value text "R-" value="255"' '^value text "G-" value="0"' '^value text "B-" value="0"' \
@@ -183,6 +198,7 @@ check_msaa() {
 
     # One key at a time, each once the last one's event is heard: the reader reads an object
     # when it comes to its event, by then the focus may have moved on.
+    echo "# Tab, Tab, Shift+Tab" >>"$events"
     local heard=() key focus
     for key in "Tab R-" "Tab G-" "shift+Tab R-"; do
         read -r key focus <<<"$key"
@@ -192,6 +208,7 @@ check_msaa() {
     done
 
     # The focus moved by the reader, as by a click; a label takes none.
+    echo "# the focus moved by the reader to B-" >>"$events"
     msaa focus B- || fail "the reader could not move the focus to the blue read-out"
     heard+=('^focus text "B-" value="0" states=focused')
     expect_in_order "$events" "the focus moved by the reader" "${heard[@]}"
@@ -201,15 +218,41 @@ check_msaa() {
     msaa set slider two-hundred 2>/dev/null && fail "the bar took \"two-hundred\" for a value"
     # The bar set as a screen reader sets it: as one step of a key moves it, to 200, so the
     # Circle picks again at the rim.
+    echo "# the bar set by the reader to 200" >>"$events"
     msaa set slider 200 || fail "the reader could not set the bar"
-    expect_in_order "$events" "the events of the bar set to 200" \
-        '^value slider "[^"]*" value="200"' '^value text "R-" value="200"' '^value text "[^"]+" value="0000C8"'
+    expect_in_order "$events" "the events of the bar set to 200" "${heard[@]}" $(bar_moved 200 0000C8)
     echo "The tree after the pick and the bar set to 200:"
     expect_tree "the tree after the bar" \
         '^  text "R-" value="200" ' '^  text "G-" value="0" ' '^  text "B-" value="0" ' \
         '^  text "[^"]+" value="0000C8" ' '^  slider "[^"]*" value="200" '
     take_shot msaa
     expect_wheel 200 360 255
+
+    # A key on the bar tells the reader the same, in the same order, as its value set by it.
+    echo "# the bar given the focus by the reader, then one step down by a key" >>"$events"
+    msaa focus slider || fail "the reader could not move the focus to the bar"
+    keys Down
+    expect_in_order "$events" "the events of the bar one step down by a key" "${heard[@]}" $(bar_moved 200 0000C8) \
+        '^focus slider ' $(bar_moved 199 0000C7)
+
+    # On a monitor of twice the density the client is twice as large, and so is every object's
+    # place in it; back on the first one they are as they were.
+    local size
+    size=$(msaa density 192) || fail "the window did not move to 192 dots per inch"
+    [ "$size" = "client 708x380" ] || fail "at 192 dots per inch the reader's tool says \"$size\""
+    echo "The tree at 192 dots per inch:"
+    expect_tree "the tree at 192 dots per inch" \
+        '^client "Chromoring v1\.0 test" states=[a-z,-]+ at 0,0 708x380 children=10$' \
+        '^  graphic "Colour disc" .*at 30,30 300x300$' \
+        '^  text "R-" value="199" .*at 400,30 80x48$' \
+        '^  statictext "B-" states=readonly at 360,180 38x42$' \
+        '^  slider "[^"]*" value="199" states=focused,focusable at 570,30 70x200$'
+    found=$(msaa at 604 120) || fail "the reader found nothing at (604, 120) at 192 dots per inch"
+    [[ $found =~ ^slider ]] || fail "at (604, 120) at 192 dots per inch the reader found \"$found\""
+    msaa density 96 >/dev/null || fail "the window did not move back to 96 dots per inch"
+    expect_tree "the tree back at 96 dots per inch" \
+        '^client "Chromoring v1\.0 test" states=[a-z,-]+ at 0,0 354x190 children=10$' \
+        '^  slider "[^"]*" value="199" states=focused,focusable at 285,15 35x100$' >/dev/null
     echo "The events seen:"
     cat "$events"
 }
