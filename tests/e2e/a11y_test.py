@@ -9,8 +9,8 @@ Each case starts the accessibility bus's launcher (which sets AT_SPI_BUS on the 
 and owns org.a11y.Bus), says an assistive technology listens (org.a11y.Status IsEnabled), starts
 the program and reads it:
 
-    tree     the whole tree, printed: roles, names, values and texts, states; the labels'
-             relations; every object's bounds inside the window's
+    tree     the whole tree, printed: roles, names, descriptions, values and texts, states,
+             bounds on the screen, the labels' relations; every object's bounds inside the window's
     focus    the window's activation, then Tab and Shift+Tab round the controls both ways and a
              click on a box and on the bar give focus events in the order the focus moves
     pick     two picks give the boxes' text-changed events (the old text out, the new in) in the
@@ -143,6 +143,8 @@ def describe(o):
     if v is not None:
         parts.append(f"value={v.currentValue:g} ({v.minimumValue:g}..{v.maximumValue:g} by {v.minimumIncrement:g})")
     parts.append("[" + " ".join(states(o)) + "]")
+    if o.getRoleName() != "application":
+        parts.append("at {},{} {}x{}".format(*extents(o)))
     for r in o.getRelationSet():
         kind = pyatspi.relationToString(r.getRelationType())
         targets = ", ".join(repr(r.getTarget(i).name) for i in range(r.getNTargets()))
@@ -230,7 +232,7 @@ def open_program():
 
 
 def case_tree():
-    frame, _ = open_program()
+    frame, wid = open_program()
     pump(5, lambda: "showing" in states(frame))
     print_tree(frame.parent)
 
@@ -270,6 +272,13 @@ def case_tree():
     disc_x, disc_y, _, _ = extents(by_name(frame, "Colour disc"))
     if (disc_x - fx, disc_y - fy) != (15, 15):
         fail(f"the disc lies at {(disc_x - fx, disc_y - fy)} in the window, not at (15, 15)")
+
+    # And as it reads once the window is active and a colour has been picked.
+    subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True, timeout=10)
+    click(wid, 90, 40)
+    if not pump(10, lambda: all(readouts(frame)) and "active" in states(frame)):
+        fail(f"after a pick in the active window the frame reads {describe(frame)}")
+    print_tree(frame.parent)
 
 
 def case_focus():
@@ -460,15 +469,14 @@ def case_late():
 
 
 def read_whole_tree(app):
-    """Reads every object's facts and bounds, as a screen reader's first look does; answers how many."""
+    """Reads every object's facts and bounds (describe), as a screen reader's first look does;
+    answers how many."""
     count = 0
 
     def walk(o):
         nonlocal count
         count += 1
         describe(o)
-        if o.getRoleName() != "application":
-            extents(o)
         for c in children(o):
             walk(c)
 
