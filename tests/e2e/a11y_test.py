@@ -376,10 +376,11 @@ def case_bar():
     before = readouts(frame)
     disc_before = disc_pixels(wid)
     bar = by_name(frame, "", "slider")
-    events = Events("object:text-changed:insert", "object:property-change:accessible-value")
+    events = Events("object:text-changed", "object:property-change:accessible-value",
+                    "object:property-change:accessible-description")
     asked = time.monotonic()
     bar.queryValue().currentValue = 200
-    pump(10, lambda: len(events.of("object:text-changed:insert")) >= 4)
+    pump(10, lambda: events.of("object:property-change:accessible-description")[1:])
     for e in events.seen:
         print(f"{e[0]} {e[1]!r} {e[3]!r} after {1000 * (e[4] - asked):.1f} ms")
     after = readouts(frame)
