@@ -249,6 +249,20 @@ void Bridge::activated(AccessibleId top_level, bool active)
         return;
     atk_object_notify_state_change(o, ATK_STATE_ACTIVE, active);
     g_signal_emit_by_name(o, active ? "activate" : "deactivate");
+    // A window that comes up with its focus already set (a message box's button) moves no
+    // focus when it is activated: a reader still hears where the keys now go.
+    AccessibleId const focused = m_tree->focus();
+    if (active && focused != m_focused && top_level_of(focused) == top_level)
+        focus_changed(focused);
+}
+
+AccessibleId Bridge::top_level_of(AccessibleId id) const
+{
+    AccessibleId const root = m_tree->root();
+    for (AccessibleId up = id; up != NoAccessible; up = m_tree->parent(up))
+        if (m_tree->parent(up) == root)
+            return up;
+    return NoAccessible;
 }
 
 void Bridge::bounds_changed(AccessibleId id)

@@ -93,6 +93,7 @@ private:
     static void status_changed(void* self);
     void serve_tree();                      // the bridge on, when the session bus says so
     AtkObject* existing(AccessibleId id) const;
+    AccessibleId top_level_of(AccessibleId id) const;   // the top-level window an object lies in
 
     AccessibleTree* m_tree;
     Status m_status;
