@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 
+#include "platform/ui/accessible.h"
 #include "resources/resources.h"
 
 namespace chromoring {
@@ -141,6 +142,8 @@ void CreateBrightnessBar(Form& f)
     b.Position = 255;
     b.Frequency = 1;
     b.Init();
+    // The bar shows no text and no label names it: a screen reader says what it changes.
+    ui::SetAccessibleName(*b.Control, "Brightness");
 }
 
 // A pick reaches the read-outs and the Swatch through the hubs; the bar reaches the Circle.

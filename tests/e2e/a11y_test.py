@@ -239,7 +239,7 @@ def case_tree():
     names = [(c.getRoleName(), c.name) for c in children(frame)]
     wanted = [("image", "Colour disc"), ("image", "Colour swatch"), ("entry", "R-"), ("entry", "G-"),
               ("entry", "B-"), ("entry", "Hexadecimal value"), ("label", "R-"), ("label", "G-"),
-              ("label", "B-"), ("slider", "")]
+              ("label", "B-"), ("slider", "Brightness")]
     if names != wanted:
         fail(f"the frame's children are {names}, not {wanted}")
     for name in ("R-", "G-", "B-", "Hexadecimal value"):
@@ -252,7 +252,7 @@ def case_tree():
         label_for = [r for r in label.getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABEL_FOR]
         if not labelled or labelled[0].getTarget(0) != label or not label_for or label_for[0].getTarget(0) != box:
             fail(f"the label {name!r} and its box do not name each other")
-    bar = by_name(frame, "", "slider")
+    bar = by_name(frame, "Brightness", "slider")
     v = value_of(bar)
     if (v.minimumValue, v.maximumValue, v.currentValue, v.minimumIncrement) != (75, 255, 255, 1):
         fail(f"the bar reads {describe(bar)}")
@@ -290,9 +290,9 @@ def case_focus():
     keys(wid, *["Tab"] * 6, *["shift+Tab"] * 6)
     click(wid, 220, 62)
     click(wid, 302, 60)
-    wanted = ["R-", "G-", "B-", "Hexadecimal value", "", "R-",
-              "", "Hexadecimal value", "B-", "G-", "R-", "",
-              "G-", ""]
+    wanted = ["R-", "G-", "B-", "Hexadecimal value", "Brightness", "R-",
+              "Brightness", "Hexadecimal value", "B-", "G-", "R-", "Brightness",
+              "G-", "Brightness"]
     gained = lambda: [e[1] for e in events.of("object:state-changed:focused") if e[2] == 1]
     pump(10, lambda: len(gained()) >= len(wanted))
     for e in events.seen:
@@ -306,7 +306,7 @@ def case_focus():
     lost = [e[1] for e in events.of("object:state-changed:focused") if e[2] == 0]
     if lost != wanted[:-1]:
         fail(f"the focus left {lost}, not each control it had gone to in turn")
-    if "focused" not in states(by_name(frame, "", "slider")):
+    if "focused" not in states(by_name(frame, "Brightness", "slider")):
         fail("the bar does not say it is focused")
 
 
@@ -375,7 +375,7 @@ def case_bar():
     pump(10, lambda: all(readouts(frame)))
     before = readouts(frame)
     disc_before = disc_pixels(wid)
-    bar = by_name(frame, "", "slider")
+    bar = by_name(frame, "Brightness", "slider")
     events = Events("object:text-changed", "object:property-change:accessible-value",
                     "object:property-change:accessible-description")
     asked = time.monotonic()

@@ -172,7 +172,7 @@ check_msaa() {
         '^  statictext "R-" states=readonly at 180,15 ' \
         '^  statictext "G-" states=readonly at 180,50 ' \
         '^  statictext "B-" states=readonly at 180,90 ' \
-        '^  slider "[^"]*" value="255" states=focusable at 285,15 35x100$'
+        '^  slider "Brightness" value="255" states=focusable at 285,15 35x100$'
     loaded_by_program oleacc.dll || fail "the program answered a reader without oleacc"
 
     local -a points=("90 90" "210 30" "302 60") found_there=('^graphic "Colour disc"' '^text "R-"' '^slider ')
@@ -224,7 +224,7 @@ check_msaa() {
     echo "The tree after the pick and the bar set to 200:"
     expect_tree "the tree after the bar" \
         '^  text "R-" value="200" ' '^  text "G-" value="0" ' '^  text "B-" value="0" ' \
-        '^  text "[^"]+" value="0000C8" ' '^  slider "[^"]*" value="200" '
+        '^  text "[^"]+" value="0000C8" ' '^  slider "Brightness" value="200" '
     take_shot msaa
     expect_wheel 200 360 255
 
@@ -246,13 +246,13 @@ check_msaa() {
         '^  graphic "Colour disc" .*at 30,30 300x300$' \
         '^  text "R-" value="199" .*at 400,30 80x48$' \
         '^  statictext "B-" states=readonly at 360,180 38x42$' \
-        '^  slider "[^"]*" value="199" states=focused,focusable at 570,30 70x200$'
+        '^  slider "Brightness" value="199" states=focused,focusable at 570,30 70x200$'
     found=$(msaa at 604 120) || fail "the reader found nothing at (604, 120) at 192 dots per inch"
     [[ $found =~ ^slider ]] || fail "at (604, 120) at 192 dots per inch the reader found \"$found\""
     msaa density 96 >/dev/null || fail "the window did not move back to 96 dots per inch"
     expect_tree "the tree back at 96 dots per inch" \
         '^client "Chromoring v1\.0 test" states=[a-z,-]+ at 0,0 354x190 children=10$' \
-        '^  slider "[^"]*" value="199" states=focused,focusable at 285,15 35x100$' >/dev/null
+        '^  slider "Brightness" value="199" states=focused,focusable at 285,15 35x100$' >/dev/null
     echo "The events seen:"
     cat "$events"
 }
