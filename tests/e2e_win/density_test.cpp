@@ -37,10 +37,10 @@ struct Density : ::testing::Test {
         std::string why;
         display = Win32Display::open(why);
         ASSERT_TRUE(display) << why;
-        display::WindowSpec spec;
-        spec.title = "density test";
-        spec.client = {kWidth, kHeight};
-        id = display->open_window(spec);
+        display::WindowSpec wanted;
+        wanted.title = "density test";
+        wanted.client = {kWidth, kHeight};
+        id = display->open_window(wanted);
         ASSERT_NE(id, display::NoWindow);
         display->present(id, frame, std::vector<base::Rect>{frame.bounds()});
         hwnd = FindWindowW(nullptr, L"density test");
