@@ -88,6 +88,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${CHROMORING_HOMEPAGE})
-# The libraries the program needs, as dpkg-shlibdeps reads them from the binary.
+# The libraries the program needs, as dpkg-shlibdeps reads them from the binary, and those it
+# opens only when first used, which the binary does not name: the keys' (at the first key) and
+# the cursor theme's (when the pointer first enters a window).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxkbcommon-x11-0, libxcb-cursor0")
 include(CPack)

@@ -1,11 +1,13 @@
 /* Whole-process figures of one GUI command on the X server named by DISPLAY.
  *
  *   map_timer [--timeout S] [--settle S] [--idle S] [--then SCRIPT] [--strace FILE] [--wrapped]
- *             -- COMMAND [ARGS...]
+ *             [--unmanaged] -- COMMAND [ARGS...]
  *
  * Start-up: the root window's substructure notifications are selected before the fork, so the
  * first MapNotify of a top-level window (a child of the root that is not override-redirect) is
- * an event that wakes this program; nothing is polled. The clock starts right before fork and
+ * an event that wakes this program; nothing is polled. With --unmanaged an override-redirect
+ * window larger than 1 x 1 counts too: Wine maps a program's windows so when no window manager
+ * runs, beside hidden 1 x 1 windows of its own. The clock starts right before fork and
  * exec and stops when that event arrives.
  *
  * With --idle S, the process then stays up: after --settle seconds (default 1) its CPU time
@@ -64,8 +66,15 @@ static double now_ms(void)
 static int usage(void)
 {
     fprintf(stderr, "usage: map_timer [--timeout S] [--settle S] [--idle S] [--then SCRIPT] [--strace FILE]"
-                    " [--wrapped] -- COMMAND [ARGS...]\n");
+                    " [--wrapped] [--unmanaged] -- COMMAND [ARGS...]\n");
     return 3;
+}
+
+/* Whether a window is more than a 1 x 1 helper; a window already gone is not. */
+static int larger_than_a_pixel(Display* dpy, Window window)
+{
+    XWindowAttributes a;
+    return XGetWindowAttributes(dpy, window, &a) && (a.width > 1 || a.height > 1);
 }
 
 /* The wrapper's child: the first pid in /proc/PID/task/PID/children. 0 while there is none. */
@@ -260,13 +269,15 @@ int main(int argc, char** argv)
     double timeout_s = 30, settle_s = 1, idle_s = 0;
     char const* then = NULL;
     char const* strace_file = NULL;
-    int wrapped = 0, i = 1;
+    int wrapped = 0, unmanaged = 0, i = 1;
     for (; i < argc; ++i) {
         if (strcmp(argv[i], "--") == 0) {
             ++i;
             break;
         } else if (strcmp(argv[i], "--wrapped") == 0) {
             wrapped = 1;
+        } else if (strcmp(argv[i], "--unmanaged") == 0) {
+            unmanaged = 1;
         } else if (i + 1 < argc && strcmp(argv[i], "--timeout") == 0) {
             timeout_s = atof(argv[++i]);
         } else if (i + 1 < argc && strcmp(argv[i], "--settle") == 0) {
@@ -320,7 +331,8 @@ int main(int argc, char** argv)
         while (XPending(dpy)) {
             XEvent ev;
             XNextEvent(dpy, &ev);
-            if (ev.type == MapNotify && ev.xmap.event == root && !ev.xmap.override_redirect) {
+            if (ev.type == MapNotify && ev.xmap.event == root
+                && (!ev.xmap.override_redirect || (unmanaged && larger_than_a_pixel(dpy, ev.xmap.window)))) {
                 mapped = now_ms() - t0;
                 window = ev.xmap.window;
                 break;

@@ -1,7 +1,8 @@
 #pragma once
-// Keys through xkbcommon: the server's keymap, read when the first key arrives and again
-// after the server changes it; the text of a key from the modifiers its event carries; compose
-// sequences (dead keys), whose table is loaded only when a key first starts one.
+// Keys through xkbcommon, opened when the first key arrives (keyboard_library.h): the server's
+// keymap, read then and again after the server changes it; the text of a key from the modifiers
+// its event carries; compose sequences (dead keys), whose table is loaded only when a key first
+// starts one.
 
 #include "platform/display/x11/connection.h"
 
@@ -16,6 +17,8 @@ struct xkb_compose_table;
 struct xkb_compose_state;
 
 namespace display::x11 {
+
+struct XkbLibrary;
 
 struct KeyInput {
     uint32_t vk = 0;            // 0: a key the window system has no code for
@@ -48,6 +51,7 @@ private:
     };
 
     Connection& m_connection;
+    XkbLibrary const* m_xkb = nullptr;   // opened by the first key
     bool m_set_up = false;
     bool m_unusable = false;
     bool m_stale = true;

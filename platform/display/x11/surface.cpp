@@ -14,7 +14,8 @@ namespace display::x11 {
 namespace {
 
 constexpr uint32_t kSegmentWaitMs = 1000;   // a server that does not answer by then is lost anyway
-constexpr size_t kStripBytes = 256 * 1024;
+// Small enough that the first frame, which goes in strips, costs no buffer the size of the window.
+constexpr size_t kStripBytes = 64 * 1024;
 
 // A ZPixmap row of width device pixels, padded to the 32 bits the server pads rows to.
 size_t RowBytes(int width, int bytes)
@@ -150,9 +151,8 @@ bool Surface::resize(base::Size device)
             m_layout.scaling_format = 0;   // refused once, refused again: the client scales from now on
     }
     m_beyond_filled = false;
-    if (m_shm_wanted)
-        make_segment();
-    return true;
+    return true;   // the segment is made by the next frame but the first
+
 }
 
 Surface::Target Surface::target() const
@@ -240,6 +240,11 @@ void Surface::present(gfx::Bitmap const& pixels, std::span<base::Rect const> cha
     // The server's pixmap takes the whole blocks of a device rectangle, which the server then
     // cuts to the rectangle itself as it draws them.
     auto in_target = [&](base::Rect device) { return m_server_scale ? BlocksOf(device, m_scale) : device; };
+    // The first frame goes in image requests: a window that is shown and then left alone
+    // never holds a shared segment the size of its pixels, and its start waits for no attach.
+    if (m_shm_wanted && !m_segment && m_presented)
+        make_segment();
+    m_presented = true;
     if (m_segment) {
         wait_segment_free();
         for (size_t i = 0; i < rects.size(); ++i)
@@ -247,6 +252,8 @@ void Surface::present(gfx::Bitmap const& pixels, std::span<base::Rect const> cha
     } else {
         for (base::Rect const r : rects)
             upload(to, pixels, in_target(r));
+        if (m_shm_wanted)
+            m_strip = {};   // the frames after this one go through the segment
     }
     if (m_server_scale) {
         for (base::Rect const r : rects)

@@ -1,7 +1,8 @@
 #pragma once
 // A window's pixels on the X server: a pixmap that is the window's background, so that the
 // server itself repaints whatever was covered, filled through MIT-SHM where the server offers
-// it and with image requests in strips otherwise; only changed rectangles travel. On a dense
+// it (from the second frame on) and with image requests in strips otherwise; only changed
+// rectangles travel. On a dense
 // screen the server makes each pixel's block where it can, and the client otherwise.
 
 #include "platform/display/x11/connection.h"
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<ServerScale> m_server_scale;
     bool m_beyond_filled = true;    // the part of a larger window beyond the form has its colour
     bool m_shm_wanted;
+    bool m_presented = false;       // a frame has gone to the server: the next ones may use a segment
     uint8_t m_shm_event = 0;
     uint32_t m_segment = 0;         // the server's id of the shared segment, 0 for none
     uint8_t* m_shared = nullptr;

@@ -69,16 +69,25 @@ int DivideDown(int value, int divisor)
     return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
 }
 
-std::vector<uint32_t> CardinalProperty(Connection& connection, xcb_window_t window, xcb_atom_t property)
+xcb_get_property_cookie_t AskCardinals(Connection& connection, xcb_window_t window, xcb_atom_t property)
 {
-    xcb_connection_t* c = connection.get();
-    Owned<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 1024), nullptr));
+    return xcb_get_property(connection.get(), 0, window, property, XCB_ATOM_CARDINAL, 0, 1024);
+}
+
+// The words of a property asked for with AskCardinals; none when it is missing or not 32-bit.
+std::vector<uint32_t> CardinalReply(Connection& connection, xcb_get_property_cookie_t asked)
+{
+    Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection.get(), asked, nullptr));
     connection.check_alive();
     if (!reply || reply->format != 32)
         return {};
     auto const* words = static_cast<uint32_t const*>(xcb_get_property_value(reply.get()));
     return {words, words + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+std::vector<uint32_t> CardinalProperty(Connection& connection, xcb_window_t window, xcb_atom_t property)
+{
+    return CardinalReply(connection, AskCardinals(connection, window, property));
 }
 
 // The density the desktop sets: the settings daemon's when one runs, else the resource
@@ -111,28 +120,38 @@ double DesktopDpi(Connection& connection)
 }
 
 // A window manager that follows the desktop's conventions names its own window on the root.
-bool WindowManagerRuns(Connection& connection)
+xcb_get_property_cookie_t AskWindowManager(Connection& connection)
 {
-    xcb_connection_t* c = connection.get();
-    Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, connection.root(), connection.atoms()._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 0, 1),
-        nullptr));
+    return xcb_get_property(connection.get(), 0, connection.root(), connection.atoms()._NET_SUPPORTING_WM_CHECK,
+                            XCB_ATOM_WINDOW, 0, 1);
+}
+
+bool WindowManagerRuns(Connection& connection, xcb_get_property_cookie_t asked)
+{
+    Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection.get(), asked, nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return false;
     return *static_cast<xcb_window_t const*>(xcb_get_property_value(reply.get())) != XCB_WINDOW_NONE;
 }
 
-// The primary monitor's rectangle on the root window (the first monitor when none is primary),
-// or nothing from a server without RandR 1.5.
-std::optional<base::Rect> PrimaryMonitor(Connection& connection)
+// The monitors, asked for only of a server with RandR (its extension data prefetched at the start).
+std::optional<xcb_randr_get_monitors_cookie_t> AskMonitors(Connection& connection)
 {
     xcb_connection_t* c = connection.get();
     xcb_query_extension_reply_t const* randr = xcb_get_extension_data(c, &xcb_randr_id);
     if (!randr || !randr->present)
         return std::nullopt;
+    return xcb_randr_get_monitors(c, connection.root(), 1);
+}
+
+// The primary monitor's rectangle on the root window (the first monitor when none is primary),
+// or nothing from a server without RandR 1.5.
+std::optional<base::Rect> PrimaryMonitor(Connection& connection, std::optional<xcb_randr_get_monitors_cookie_t> asked)
+{
+    if (!asked)
+        return std::nullopt;
     xcb_generic_error_t* error = nullptr;
-    Owned<xcb_randr_get_monitors_reply_t> reply(
-        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, connection.root(), 1), &error));
+    Owned<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(connection.get(), *asked, &error));
     std::free(error);   // an older RandR: no monitors to tell
     connection.check_alive();
     if (!reply)
@@ -173,7 +192,9 @@ std::unique_ptr<X11Display> X11Display::open(std::string& why)
     std::unique_ptr<Connection> connection = Connection::open(why);
     if (!connection)
         return nullptr;
+    // Asked now, answered with the first replies waited for: no round trip of their own.
     xcb_prefetch_extension_data(connection->get(), &xcb_shm_id);
+    xcb_prefetch_extension_data(connection->get(), &xcb_randr_id);
     xcb_prefetch_maximum_request_length(connection->get());
     PixelLayout const layout = LayoutOf(connection->get(), connection->screen());
     if (!layout.unusable.empty()) {
@@ -183,10 +204,11 @@ std::unique_ptr<X11Display> X11Display::open(std::string& why)
     std::unique_ptr<X11Display> display(new X11Display(std::move(connection)));
     display->m_layout = layout;
     display->m_accessibility = std::make_unique<Accessibility>(*display->m_connection);
+    xcb_get_property_cookie_t const window_manager = AskWindowManager(*display->m_connection);
     display->m_scale = ScaleForDpi(DesktopDpi(*display->m_connection));
     display->m_accessibility->take_hint();
     display->m_asked_scale = display->m_scale;
-    display->m_window_manager = WindowManagerRuns(*display->m_connection);
+    display->m_window_manager = WindowManagerRuns(*display->m_connection, window_manager);
     display->m_shm = SharedMemoryUsable(*display->m_connection);
     display->m_connection->check_alive();
     return display;
@@ -300,13 +322,19 @@ WindowId X11Display::open_window(WindowSpec const& wanted)
 base::Rect X11Display::work_area()
 {
     Atoms const& a = m_connection->atoms();
-    std::vector<uint32_t> const area = CardinalProperty(*m_connection, m_connection->root(), a._NET_WORKAREA);
-    std::vector<uint32_t> const desktop = CardinalProperty(*m_connection, m_connection->root(), a._NET_CURRENT_DESKTOP);
+    // All three asked at once, then their replies taken: one round trip, not three.
+    xcb_get_property_cookie_t const area_asked = AskCardinals(*m_connection, m_connection->root(), a._NET_WORKAREA);
+    xcb_get_property_cookie_t const desktop_asked =
+        AskCardinals(*m_connection, m_connection->root(), a._NET_CURRENT_DESKTOP);
+    std::optional<xcb_randr_get_monitors_cookie_t> const monitors_asked = AskMonitors(*m_connection);
+    std::vector<uint32_t> const area = CardinalReply(*m_connection, area_asked);
+    std::vector<uint32_t> const desktop = CardinalReply(*m_connection, desktop_asked);
+    std::optional<base::Rect> const monitor = PrimaryMonitor(*m_connection, monitors_asked);
     size_t const index = desktop.empty() ? 0 : size_t(desktop[0]) * 4;
     std::span<uint32_t const> const of_desktop =
         index < area.size() ? std::span<uint32_t const>(area).subspan(index) : std::span<uint32_t const>();
     xcb_screen_t const& s = m_connection->screen();
-    return WorkArea({s.width_in_pixels, s.height_in_pixels}, PrimaryMonitor(*m_connection), of_desktop);
+    return WorkArea({s.width_in_pixels, s.height_in_pixels}, monitor, of_desktop);
 }
 
 void X11Display::settle_scale(WindowSpec const& wanted, base::Rect work)
