@@ -15,7 +15,8 @@ namespace {
 
 constexpr uint32_t kSegmentWaitMs = 1000;   // a server that does not answer by then is lost anyway
 // Small enough that the first frame, which goes in strips, costs no buffer the size of the window.
-constexpr size_t kStripBytes = 64 * 1024;
+// The heap keeps a freed strip's pages resident: it is no larger than xcb's own output buffer.
+constexpr size_t kStripBytes = 16 * 1024;
 
 // A ZPixmap row of width device pixels, padded to the 32 bits the server pads rows to.
 size_t RowBytes(int width, int bytes)
@@ -253,7 +254,7 @@ void Surface::present(gfx::Bitmap const& pixels, std::span<base::Rect const> cha
         for (base::Rect const r : rects)
             upload(to, pixels, in_target(r));
         if (m_shm_wanted)
-            m_strip = {};   // the frames after this one go through the segment
+            std::vector<uint8_t>().swap(m_strip);   // the frames after this one go through the segment
     }
     if (m_server_scale) {
         for (base::Rect const r : rects)
