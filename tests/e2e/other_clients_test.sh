@@ -26,12 +26,7 @@ other=$3
 case_name=$4
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 
-title="Chromoring v1.0 test"
-client_w=354 client_h=190
-# Client points of the form's parts: a pick at the disc's right rim gives pure red.
-rim="163 89"
-swatch="305 152"
-hex_edit="230 152"
+source "$(dirname "$0")/form.sh"
 
 start_program() {   # SCREEN [XVFB-ARGS...]
     start_xvfb "$@"

@@ -11,21 +11,15 @@
 #   look_at_info_box BOX    the platform's own look at the information box
 # and `window_rect`, the rectangle that xwininfo reports for the main window.
 
-title="Chromoring v1.0 test"
+source "$(dirname "${BASH_SOURCE[0]}")/form.sh"
 # An odd screen, so that the centring's halves rounded toward zero show: the 360 by 215 outer
 # rectangle lies at ((1100 - 360) / 2, (801 - 215) / 2) = (370, 293); inside a 3-pixel frame and
 # a 19-pixel caption the client area is 354 by 190 at (373, 315). At scale 2 the form's screen is
 # 550 by 400: the outer rectangle at (95, 92), the client at (98, 114), on the screen (196, 228).
-scale=${scale:-1}
 screen_w=1100 screen_h=801
 outer_x=$(((screen_w / scale - 360) / 2)) outer_y=$(((screen_h / scale - 215) / 2))
 client_x=$(((outer_x + 3) * scale)) client_y=$(((outer_y + 3 + 19) * scale))
-client_w=$((354 * scale)) client_h=$((190 * scale))
 
-# Client points of the form's parts.
-disc_x=15 disc_y=15
-red_edit="220 27" green_edit="220 62" blue_edit="220 102" hex_edit="230 152"
-swatch="305 152"
 button_face=D4D0C8 window_white=FFFFFF
 
 keep_artifact() {   # FILE NAME

@@ -20,9 +20,8 @@ desktop_entry=$3
 case_name=$4
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 
-title="Chromoring v1.0 test"
+source "$(dirname "$0")/form.sh"
 screen_w=1100 screen_h=801
-client_w=354 client_h=190
 startup_id="chromoring-wm-test-1_TIME0"
 
 keep_artifact() {
