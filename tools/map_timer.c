@@ -22,9 +22,14 @@
  * program as its only child; the figures are that child's, and the child is the one ended, so
  * the wrapper reports on it.
  *
+ * A --settle given without --idle keeps the process up that long after mapping all the same, so
+ * that what it does once its window is shown counts in its memory.
+ *
  * Output, one "key value" per line: mapped_ms, pid, window, and with --idle also idle_s,
  * idle_ticks, hz, idle_switches, threads, libs, and mesa_gl (1 when Mesa's GL is mapped: libLLVM
- * or a *_dri.so driver). Then the program is ended (SIGTERM, SIGKILL after 2 s) and reaped.
+ * or a *_dri.so driver); last peak_rss_kb, the most memory the program has had resident (VmHWM)
+ * at the moment it is ended, absent when the system does not tell. Then the program is ended
+ * (SIGTERM, SIGKILL after 2 s) and reaped.
  * Exit status: 0 measured, 1 the command ended or failed before mapping a window, or while it
  * was measured, or the --then script or strace failed, 2 no window within --timeout (default
  * 30 s), 3 bad usage or no X server.
@@ -149,6 +154,23 @@ static int is_mesa_gl(char const* base)
 }
 
 /* Distinct shared objects among the mapped files; *gl tells whether Mesa's GL is among them. */
+/* VmHWM of /proc/PID/status in KiB, -1 when it cannot be read. */
+static long peak_rss_kb(pid_t pid)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
+    FILE* f = fopen(path, "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long kb = -1;
+    while (fgets(line, sizeof line, f))
+        if (sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+            break;
+    fclose(f);
+    return kb;
+}
+
 static int shared_libraries(pid_t pid, int* gl)
 {
     char path[64];
@@ -269,7 +291,7 @@ int main(int argc, char** argv)
     double timeout_s = 30, settle_s = 1, idle_s = 0;
     char const* then = NULL;
     char const* strace_file = NULL;
-    int wrapped = 0, unmanaged = 0, i = 1;
+    int wrapped = 0, unmanaged = 0, settle_given = 0, i = 1;
     for (; i < argc; ++i) {
         if (strcmp(argv[i], "--") == 0) {
             ++i;
@@ -282,6 +304,7 @@ int main(int argc, char** argv)
             timeout_s = atof(argv[++i]);
         } else if (i + 1 < argc && strcmp(argv[i], "--settle") == 0) {
             settle_s = atof(argv[++i]);
+            settle_given = 1;
         } else if (i + 1 < argc && strcmp(argv[i], "--idle") == 0) {
             idle_s = atof(argv[++i]);
         } else if (i + 1 < argc && strcmp(argv[i], "--then") == 0) {
@@ -398,7 +421,12 @@ int main(int argc, char** argv)
             fprintf(stderr, "map_timer: strace could not follow %s\n", argv[i]);
             return 1;
         }
+    } else if (settle_given) {
+        sleep_s(settle_s);
     }
+    long const peak = peak_rss_kb(target);
+    if (peak >= 0)
+        printf("peak_rss_kb %ld\n", peak);
     fflush(stdout);
     end_process(target, child);
     XCloseDisplay(dpy);

@@ -3,9 +3,11 @@
 #include "platform/gfx/cairo/face.h"
 
 #include "platform/gfx/backend.h"
+#include "platform/gfx/cairo/face_file.h"
 #include "platform/gfx/charset.h"
 
 #include <cairo-ft.h>
+#include <fontconfig/fcfreetype.h>
 #include <fontconfig/fontconfig.h>
 #include FT_TRUETYPE_TABLES_H
 
@@ -53,9 +55,37 @@ FcPattern* MatchFont(std::string const& family, int pixels, uint8_t style, uint8
     return match;
 }
 
+cairo_user_data_key_t const kFaceFileKey{};
+
+// The match's face, its file opened by ourselves (face_file.h) when it can be, so that the
+// match's settings (hinting, synthetic bold) still apply through the pattern. A file that does
+// not open that way is left to cairo to open.
+cairo_font_face_t* FontFace(FcPattern* match)
+{
+    FcChar8* file = nullptr;
+    int index = 0;
+    FT_Face ft = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        ft = OpenFaceFile(reinterpret_cast<char const*>(file), index);
+        if (ft && !FcPatternAddFTFace(match, FC_FT_FACE, ft)) {
+            FT_Done_Face(ft);
+            ft = nullptr;
+        }
+    }
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
+    if (ft) {
+        // The face outlives every scaled font that cairo keeps of it: cairo lets it go last.
+        auto done = [](void* data) { FT_Done_Face(static_cast<FT_Face>(data)); };
+        if (cairo_font_face_set_user_data(face, &kFaceFileKey, ft, done) != CAIRO_STATUS_SUCCESS)
+            FT_Done_Face(ft);   // cairo's nil face, which holds nothing
+    }
+    return face;
+}
+
 cairo_scaled_font_t* ScaledFont(FcPattern* match, int pixels)
 {
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
+    cairo_font_face_t* face = FontFace(match);
     cairo_matrix_t size, device;
     cairo_matrix_init_scale(&size, pixels, pixels);
     cairo_matrix_init_identity(&device);
