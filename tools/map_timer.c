@@ -97,12 +97,19 @@ static pid_t only_child(pid_t pid)
     return child;
 }
 
+/* /proc/PID/WHAT opened for reading; NULL if the process is gone. */
+static FILE* open_proc(pid_t pid, char const* what)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/%s", (int)pid, what);
+    return fopen(path, "r");
+}
+
 /* utime + stime of the whole process, in clock ticks; -1 if it is gone. */
 static long long cpu_ticks(pid_t pid)
 {
-    char path[64], buf[4096];
-    snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
-    FILE* f = fopen(path, "r");
+    char buf[4096];
+    FILE* f = open_proc(pid, "stat");
     if (!f)
         return -1;
     size_t n = fread(buf, 1, sizeof buf - 1, f);
@@ -153,13 +160,10 @@ static int is_mesa_gl(char const* base)
     return strncmp(base, "libLLVM", 7) == 0 || (n > 7 && strcmp(base + n - 7, "_dri.so") == 0);
 }
 
-/* Distinct shared objects among the mapped files; *gl tells whether Mesa's GL is among them. */
 /* VmHWM of /proc/PID/status in KiB, -1 when it cannot be read. */
 static long peak_rss_kb(pid_t pid)
 {
-    char path[64];
-    snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
-    FILE* f = fopen(path, "r");
+    FILE* f = open_proc(pid, "status");
     if (!f)
         return -1;
     char line[256];
@@ -171,11 +175,10 @@ static long peak_rss_kb(pid_t pid)
     return kb;
 }
 
+/* Distinct shared objects among the mapped files; *gl tells whether Mesa's GL is among them. */
 static int shared_libraries(pid_t pid, int* gl)
 {
-    char path[64];
-    snprintf(path, sizeof path, "/proc/%d/maps", (int)pid);
-    FILE* f = fopen(path, "r");
+    FILE* f = open_proc(pid, "maps");
     if (!f)
         return -1;
     char line[4096];
