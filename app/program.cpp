@@ -16,9 +16,6 @@ namespace chromoring {
 Platform::Platform()
 {
     m_graphics.emplace();
-    // Every text of the program needs a font: a machine without one is told so before any
-    // window exists.
-    gfx::Font::get({"MS Sans Serif", 8});
     ui::InitCommonControlsEx();
     InnerMessage = ui::RegisterWindowMessage("inner message");
     ResizeImageMessage = ui::RegisterWindowMessage("resize TKVImage message");

@@ -26,10 +26,11 @@ inline constexpr int ProgramCodePage = 1251;
 class TClassMainForm_1E22760;
 
 // The platform's start-up, which runs before the entry point looks at its argument: the
-// component runtime with both dispatchers inert, the drawing run-time, a usable font, the
-// standard controls and the program's registered messages. Destroying it is the shut-down, in
-// the reverse order. The display is not part of it: it opens only once the run needs a window
-// or the message box. Throws gfx::FontError when the machine has no usable font.
+// component runtime with both dispatchers inert, the drawing run-time, the standard controls
+// and the program's registered messages. Destroying it is the shut-down, in the reverse order.
+// The display is not part of it: it opens only once the run needs a window or the message box.
+// Faces open when a text is first measured: a machine without a usable font is told so
+// (gfx::FontError) as the form's labels are sized, before the form is shown.
 class Platform {
 public:
     Platform();

@@ -12,37 +12,55 @@
 
 namespace gfx {
 
-std::shared_ptr<Font const> Font::get(FontSpec const& font_spec)
+namespace {
+
+// One lock for the cache of descriptions and for opening faces: the font backends are not
+// asked from two threads at once.
+std::mutex& FontLock()
 {
     static std::mutex lock;
+    return lock;
+}
+
+}
+
+std::shared_ptr<Font const> Font::get(FontSpec const& font_spec)
+{
     static std::map<FontSpec, std::shared_ptr<Font const>> cache;
-    std::lock_guard const hold(lock);
+    std::lock_guard const hold(FontLock());
     if (auto const found = cache.find(font_spec); found != cache.end())
         return found->second;
-
     std::shared_ptr<Font> font(new Font);
     font->m_spec = font_spec;
+    cache.emplace(font_spec, font);
+    return font;
+}
+
+void Font::open() const
+{
+    std::lock_guard const hold(FontLock());
+    if (m_loaded.load(std::memory_order_relaxed))
+        return;
     // The description's family first; if that will not load, the platform's plain sans-serif.
     for (bool const fallback : {false, true}) {
         detail::FaceMetrics metrics;
-        font->m_face = detail::OpenFace(font_spec, fallback, metrics);
-        if (!font->m_face)
+        m_face = detail::OpenFace(m_spec, fallback, metrics);
+        if (!m_face)
             continue;
-        font->m_ascent = metrics.ascent;
-        font->m_descent = metrics.descent;
-        font->m_underline_top = metrics.underline_top;
-        font->m_underline_height = metrics.underline_height;
-        font->m_strike_top = metrics.strike_top;
-        font->m_strike_height = metrics.strike_height;
-        font->m_family = std::move(metrics.family);
-        if (font->height() > 0)
+        m_ascent = metrics.ascent;
+        m_descent = metrics.descent;
+        m_underline_top = metrics.underline_top;
+        m_underline_height = metrics.underline_height;
+        m_strike_top = metrics.strike_top;
+        m_strike_height = metrics.strike_height;
+        m_family = std::move(metrics.family);
+        if (m_ascent + m_descent > 0)
             break;
-        font->m_face.reset();
+        m_face.reset();
     }
-    if (!font->m_face)
-        throw FontError("no usable font for \"" + font_spec.face + "\", not even sans-serif");
-    cache.emplace(font_spec, font);
-    return font;
+    if (!m_face)
+        throw FontError("no usable font for \"" + m_spec.face + "\", not even sans-serif");
+    m_loaded.store(true, std::memory_order_release);
 }
 
 Font::~Font() = default;
@@ -79,6 +97,7 @@ thread_local AdvanceCache t_advances;
 
 Size Font::text_extent(std::string_view text) const
 {
+    load();
     return {t_advances.get(*m_face, m_spec.charset, text), height()};
 }
 
@@ -86,6 +105,7 @@ void Font::draw_text(Dc& dc, int x, int y, std::string_view text, COLORREF colou
 {
     if (text.empty())
         return;
+    load();
     colour = ResolveColor(colour);
     detail::Paint const paint{GetBValue(colour), GetGValue(colour), GetRValue(colour), 255};
     int const baseline = y + m_ascent;

@@ -7,6 +7,7 @@
 #include "platform/gfx/charset.h"
 #include "platform/gfx/dc.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -38,23 +39,32 @@ struct FontError : std::runtime_error {
     using runtime_error::runtime_error;
 };
 
-// Shared and immutable; one per distinct description.
+// Shared and immutable; one per distinct description. Its face is opened when first needed (a
+// measure, a metric, a text drawn) or by load(): a font that a window holds but whose text
+// nobody has drawn or measured yet has cost nothing but its description.
 class Font {
 public:
-    // A name the machine lacks falls back to a family that stands in for it, and at last to
-    // sans-serif; throws FontError only when no font can be loaded at all.
     static std::shared_ptr<Font const> get(FontSpec const& font_spec);
-
     ~Font();
+
     Font(Font const&) = delete;
     Font& operator=(Font const&) = delete;
 
-    int height() const { return m_ascent + m_descent; }    // pixels, the text cell's height
-    int ascent() const { return m_ascent; }                 // top of the cell to the baseline
-    int descent() const { return m_descent; }
+    // Opens the face now, if it is not open yet. A name the machine lacks falls back to a
+    // family that stands in for it, and at last to sans-serif; throws FontError only when no
+    // font can be loaded at all, and does so again on every later need.
+    void load() const
+    {
+        if (!m_loaded.load(std::memory_order_acquire))
+            open();
+    }
+
+    int height() const { load(); return m_ascent + m_descent; }    // pixels, the text cell's height
+    int ascent() const { load(); return m_ascent; }                 // top of the cell to the baseline
+    int descent() const { load(); return m_descent; }
     uint8_t charset() const { return m_spec.charset; }
     uint8_t style() const { return m_spec.style; }
-    std::string const& family() const { return m_family; } // the family actually used
+    std::string const& family() const { load(); return m_family; } // the family actually used
 
     // Width of the text and the cell height, as a text-extent call reports them (an empty text
     // is 0 wide and still one cell high).
@@ -69,16 +79,19 @@ public:
 
 private:
     Font() = default;
+    void open() const;
 
-    std::unique_ptr<Face, FaceDeleter> m_face;
     FontSpec m_spec;
-    int m_ascent = 0;
-    int m_descent = 0;
-    int m_underline_top = 1;                  // the bars' offsets from the baseline, downward positive
-    int m_underline_height = 1;
-    int m_strike_top = -3;
-    int m_strike_height = 1;
-    std::string m_family;
+    // What opening the face gives; written once, under the lock in open(), before m_loaded.
+    mutable std::atomic<bool> m_loaded{false};
+    mutable std::unique_ptr<Face, FaceDeleter> m_face;
+    mutable int m_ascent = 0;
+    mutable int m_descent = 0;
+    mutable int m_underline_top = 1;          // the bars' offsets from the baseline, downward positive
+    mutable int m_underline_height = 1;
+    mutable int m_strike_top = -3;
+    mutable int m_strike_height = 1;
+    mutable std::string m_family;
 };
 
 }

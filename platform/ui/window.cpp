@@ -1,6 +1,8 @@
 #include "platform/ui/window.h"
 
+#include "platform/gfx/font.h"
 #include "platform/gfx/syscolor.h"
+#include "platform/ui/application.h"
 #include "platform/ui/accessible_tree.h"
 #include "platform/ui/internal.h"
 
@@ -111,6 +113,11 @@ std::shared_ptr<gfx::Font const> const& Window::font() const { return m->font; }
 void Window::set_font(std::shared_ptr<gfx::Font const> font, bool redraw)
 {
     m->font = std::move(font);
+    // A face that the next frame does not need is opened once that frame is shown, before the
+    // loop waits for input: the window's first text then waits for no face.
+    if (m->font)
+        if (Application* application = Application::current())
+            application->after_present([font = m->font] { font->load(); });
     send(WM_SETFONT, reinterpret_cast<WPARAM>(m->font.get()), redraw ? 1 : 0);
 }
 

@@ -94,7 +94,8 @@ std::string EditControl::shown() const
     return (style() & ES_PASSWORD) ? std::string(text().size(), '*') : text();
 }
 
-int EditControl::width_of(std::string_view s) const { return text_font().text_extent(s).width; }
+// Nothing is 0 wide in every font, so an empty box asks its font nothing.
+int EditControl::width_of(std::string_view s) const { return s.empty() ? 0 : text_font().text_extent(s).width; }
 
 int EditControl::text_left(std::string_view s) const
 {
@@ -374,15 +375,17 @@ LRESULT EditControl::wnd_proc(UINT msg, WPARAM wparam, LPARAM lparam)
 
 void EditControl::on_paint(gfx::Dc& dc)
 {
-    gfx::Font const& font = text_font();
     std::string const s = shown();
+    bool const focused = has_focus();
+    if (s.empty() && !(focused && m_caret_on))
+        return;   // no text, no selection and no caret: the background is all there is
+    gfx::Font const& font = text_font();
     std::string_view const v = s;
     int const x = text_left(s);
     int const y = text_top();
     COLORREF const colour = drawn_text_color();
     font.draw_text(dc, x, y, s, colour);
 
-    bool const focused = has_focus();
     if (m_anchor != m_caret && (focused || (style() & ES_NOHIDESEL))) {
         size_t const lo = size_t(std::min(m_anchor, m_caret));
         size_t const hi = size_t(std::max(m_anchor, m_caret));
