@@ -128,16 +128,18 @@ public:
     bool offer(std::string_view key)
     {
         size_t const hash = std::hash<std::string_view>{}(key);
-        size_t& slot = m_slots[hash % kSlots];
-        if (slot == hash)
+        // A slot holds the hash's low half: two keys that share a slot and that half as well
+        // only make a shape kept at its first covering.
+        uint32_t& slot = m_slots[hash % kSlots];
+        if (slot == uint32_t(hash))
             return true;
-        slot = hash;
+        slot = uint32_t(hash);
         return false;
     }
 
 private:
     static constexpr size_t kSlots = 4093;   // prime, so that no pattern of hashes crowds a few slots
-    std::vector<size_t> m_slots = std::vector<size_t>(kSlots, 0);
+    std::vector<uint32_t> m_slots = std::vector<uint32_t>(kSlots, 0);
 };
 
 // The coverage of paths drawn lately, by the caller's key together with the style and the
