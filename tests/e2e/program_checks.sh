@@ -43,6 +43,18 @@ expect_pixel() {   # X Y COLOUR WHAT
     [ "$got" = "$3" ] || fail "$4: client pixel ($1, $2) is $got, expected $3"
 }
 
+# Screenshots until the client pixel (X, Y) shows COLOUR, for input that the program handles once
+# it is done with work of its own; the last shot stays in $shot.
+wait_for_pixel() {   # X Y COLOUR SECONDS NAME
+    local deadline=$((SECONDS + $4))
+    while :; do
+        take_shot "$5"
+        [ "$(pixel_client "$1" "$2")" = "$3" ] && return
+        [ $SECONDS -lt $deadline ] || return
+        sleep 0.1
+    done
+}
+
 # Every pixel of a rectangle of the last screenshot has one colour.
 expect_plain() {   # X Y W H COLOUR WHAT
     local colours got

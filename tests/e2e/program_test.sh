@@ -202,6 +202,9 @@ check_early_palette() {
     wait_for_exit "$press_pid" 20
     [ "$E2E_RC" = 0 ] || fail "no right press at the map: $(cat "$E2E_TMP/press.err")"
     wid=$(wait_for_window "$title" 20) || exit 1
+    # The press waits in the queue while the program finishes what follows its first frame: the
+    # palette comes once the press is read, whole, as any frame does.
+    wait_for_pixel $((disc_x + 110)) $((disc_y + 79)) 000000 10 palette
     expect_palette
 }
 
